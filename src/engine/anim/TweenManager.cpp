@@ -1,0 +1,7 @@
+#include "engine/anim/TweenManager.h"
+
+namespace engine {
+
+void TweenManager::Update(float, float) {}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The persistent key → int | float | text store. One SQLite database in the data folder; every
+// write is a committed transaction, so it survives a killed process, and Save() makes it durable
+// against power loss. A key holds one value; reading it as another type gives the default.
+class PreferenceStore {
+ public:
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save();
+
+  // The store opens lazily in the data folder on first use; these place it elsewhere (tests,
+  // tools) or close it so the next use opens it again.
+  static void Open(const std::filesystem::path& databaseFile);
+  static void Close();
+};
+
+}  // namespace engine
