@@ -1,0 +1,246 @@
+#include "engine/anim/Curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr float kImplicitWeight = 1.0f / 3.0f;
+
+bool OutWeighted(const Keyframe& key) {
+  return key.weightedMode == WeightedMode::Out || key.weightedMode == WeightedMode::Both;
+}
+bool InWeighted(const Keyframe& key) {
+  return key.weightedMode == WeightedMode::In || key.weightedMode == WeightedMode::Both;
+}
+
+float Hermite(const Keyframe& left, const Keyframe& right, float time) {
+  const float span = right.time - left.time;
+  const float s = (time - left.time) / span;
+  const float s2 = s * s;
+  const float s3 = s2 * s;
+  const float m0 = left.outTangent * span;
+  const float m1 = right.inTangent * span;
+  return (2 * s3 - 3 * s2 + 1) * left.value + (s3 - 2 * s2 + s) * m0 +
+         (-2 * s3 + 3 * s2) * right.value + (s3 - s2) * m1;
+}
+
+double Bezier(double p0, double p1, double p2, double p3, double u) {
+  const double v = 1.0 - u;
+  return v * v * v * p0 + 3.0 * v * v * u * p1 + 3.0 * v * u * u * p2 + u * u * u * p3;
+}
+
+// With weights in [0, 1] the time polynomial is monotone, so bisection always finds the one root.
+float WeightedBezier(const Keyframe& left, const Keyframe& right, float time) {
+  const double span = static_cast<double>(right.time) - left.time;
+  const double outWeight = OutWeighted(left) ? left.outWeight : kImplicitWeight;
+  const double inWeight = InWeighted(right) ? right.inWeight : kImplicitWeight;
+  const double t0 = left.time;
+  const double t1 = t0 + outWeight * span;
+  const double t2 = right.time - inWeight * span;
+  const double t3 = right.time;
+  const double v0 = left.value;
+  const double v1 = v0 + outWeight * span * left.outTangent;
+  const double v3 = right.value;
+  const double v2 = v3 - inWeight * span * right.inTangent;
+  double lo = 0.0;
+  double hi = 1.0;
+  for (int i = 0; i < 50; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    if (Bezier(t0, t1, t2, t3, mid) < time) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return static_cast<float>(Bezier(v0, v1, v2, v3, 0.5 * (lo + hi)));
+}
+
+std::vector<Keyframe> Sorted(std::vector<Keyframe> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  return keys;
+}
+
+}  // namespace
+
+Curve::Curve(std::vector<Keyframe> keys) : keys_(Sorted(std::move(keys))) {}
+
+Curve Curve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) {
+    return Curve({Keyframe(timeStart, valueStart)});
+  }
+  const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+  return Curve({Keyframe(timeStart, valueStart, 0, slope), Keyframe(timeEnd, valueEnd, slope, 0)});
+}
+
+Curve Curve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) {
+    return Curve({Keyframe(timeStart, valueStart)});
+  }
+  return Curve({Keyframe(timeStart, valueStart), Keyframe(timeEnd, valueEnd)});
+}
+
+Curve Curve::Constant(float timeStart, float timeEnd, float value) {
+  return Linear(timeStart, value, timeEnd, value);
+}
+
+float Curve::Evaluate(float time) const {
+  if (keys_.empty()) {
+    return 0.0f;
+  }
+  if (time <= keys_.front().time) {
+    return keys_.front().value;
+  }
+  if (time >= keys_.back().time) {
+    return keys_.back().value;
+  }
+  const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                      [](float t, const Keyframe& key) { return t < key.time; });
+  const Keyframe& next = *right;
+  const Keyframe& previous = *(right - 1);
+  if (std::isinf(previous.outTangent) || std::isinf(next.inTangent)) {
+    return previous.value;
+  }
+  if (OutWeighted(previous) || InWeighted(next)) {
+    return WeightedBezier(previous, next, time);
+  }
+  return Hermite(previous, next, time);
+}
+
+int Curve::AddKey(const Keyframe& key) {
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
+                                   [](const Keyframe& k, float t) { return k.time < t; });
+  if (at != keys_.end() && at->time == key.time) {
+    return -1;
+  }
+  const auto index = at - keys_.begin();
+  keys_.insert(at, key);
+  return static_cast<int>(index);
+}
+
+int Curve::AddKey(float time, float value) {
+  const int index = AddKey(Keyframe(time, value));
+  if (index < 0) {
+    return index;
+  }
+  Keyframe& key = keys_[static_cast<std::size_t>(index)];
+  const bool hasPrevious = index > 0;
+  const bool hasNext = index + 1 < length();
+  float slope = 0.0f;
+  if (hasPrevious && hasNext) {
+    const Keyframe& previous = keys_[static_cast<std::size_t>(index - 1)];
+    const Keyframe& next = keys_[static_cast<std::size_t>(index + 1)];
+    const float spanIn = key.time - previous.time;
+    const float spanOut = next.time - key.time;
+    const float slopeIn = (key.value - previous.value) / spanIn;
+    const float slopeOut = (next.value - key.value) / spanOut;
+    slope = (slopeIn * spanOut + slopeOut * spanIn) / (spanIn + spanOut);
+  } else if (hasPrevious || hasNext) {
+    const Keyframe& other = keys_[static_cast<std::size_t>(hasPrevious ? index - 1 : index + 1)];
+    slope = (other.value - key.value) / (other.time - key.time);
+  }
+  key.inTangent = slope;
+  key.outTangent = slope;
+  return index;
+}
+
+namespace {
+
+nlohmann::json TangentToJson(float tangent) {
+  if (std::isinf(tangent)) {
+    return tangent > 0 ? "inf" : "-inf";
+  }
+  return tangent;
+}
+
+float TangentFromJson(const nlohmann::json& json) {
+  if (json.is_string()) {
+    const std::string text = json.get<std::string>();
+    if (text == "inf") {
+      return std::numeric_limits<float>::infinity();
+    }
+    if (text == "-inf") {
+      return -std::numeric_limits<float>::infinity();
+    }
+    throw nlohmann::json::type_error::create(302, "tangent must be a number, \"inf\" or \"-inf\"",
+                                             &json);
+  }
+  return json.get<float>();
+}
+
+constexpr const char* kModeNames[] = {"None", "In", "Out", "Both"};
+
+WeightedMode ModeFromJson(const nlohmann::json& json) {
+  const std::string text = json.get<std::string>();
+  for (int i = 0; i < 4; ++i) {
+    if (text == kModeNames[i]) {
+      return static_cast<WeightedMode>(i);
+    }
+  }
+  throw nlohmann::json::type_error::create(302, "unknown weightedMode \"" + text + "\"", &json);
+}
+
+Keyframe KeyFromJson(const nlohmann::json& json) {
+  Keyframe key;
+  if (json.is_array()) {
+    if (json.size() != 2 && json.size() != 4) {
+      throw nlohmann::json::type_error::create(302, "a key array holds 2 or 4 numbers", &json);
+    }
+    key.time = json[0].get<float>();
+    key.value = json[1].get<float>();
+    if (json.size() == 4) {
+      key.inTangent = TangentFromJson(json[2]);
+      key.outTangent = TangentFromJson(json[3]);
+    }
+    return key;
+  }
+  key.time = json.at("time").get<float>();
+  key.value = json.at("value").get<float>();
+  if (json.contains("inTangent"))
+    key.inTangent = TangentFromJson(json["inTangent"]);
+  if (json.contains("outTangent"))
+    key.outTangent = TangentFromJson(json["outTangent"]);
+  key.inWeight = json.value("inWeight", key.inWeight);
+  key.outWeight = json.value("outWeight", key.outWeight);
+  if (json.contains("weightedMode"))
+    key.weightedMode = ModeFromJson(json["weightedMode"]);
+  return key;
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& json, const Curve& curve) {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const Keyframe& key : curve.keys()) {
+    if (key.weightedMode == WeightedMode::None) {
+      keys.push_back(
+          {key.time, key.value, TangentToJson(key.inTangent), TangentToJson(key.outTangent)});
+    } else {
+      keys.push_back({{"time", key.time},
+                      {"value", key.value},
+                      {"inTangent", TangentToJson(key.inTangent)},
+                      {"outTangent", TangentToJson(key.outTangent)},
+                      {"inWeight", key.inWeight},
+                      {"outWeight", key.outWeight},
+                      {"weightedMode", kModeNames[static_cast<int>(key.weightedMode)]}});
+    }
+  }
+  json = {{"keys", std::move(keys)}};
+}
+
+void from_json(const nlohmann::json& json, Curve& curve) {
+  std::vector<Keyframe> keys;
+  for (const nlohmann::json& key : json.at("keys")) {
+    keys.push_back(KeyFromJson(key));
+  }
+  curve = Curve(std::move(keys));
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+// Which sides of a key carry an explicit weight; an unweighted side behaves as weight 1/3.
+enum class WeightedMode { None, In, Out, Both };
+
+// One key of a Curve. Tangents are slopes (value units per time unit); an infinite tangent on
+// either side of a segment turns it into a step that holds the left value.
+struct Keyframe {
+  float time = 0.0f;
+  float value = 0.0f;
+  float inTangent = 0.0f;
+  float outTangent = 0.0f;
+  float inWeight = 1.0f / 3.0f;
+  float outWeight = 1.0f / 3.0f;
+  WeightedMode weightedMode = WeightedMode::None;
+
+  Keyframe() = default;
+  Keyframe(float keyTime, float keyValue) : time(keyTime), value(keyValue) {}
+  Keyframe(float keyTime, float keyValue, float in, float out)
+      : time(keyTime), value(keyValue), inTangent(in), outTangent(out) {}
+};
+
+// A keyed function of one float: cubic Hermite between keys (a cubic Bézier where a side is
+// weighted), clamped to the first and last values outside the keys, constant with one key and
+// 0 with none. Keys are always kept sorted by time.
+class Curve {
+ public:
+  Curve() = default;
+  explicit Curve(std::vector<Keyframe> keys);
+
+  static Curve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static Curve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  static Curve Constant(float timeStart, float timeEnd, float value);
+
+  float Evaluate(float time) const;
+
+  // Inserts a key with smooth tangents: the slope through its neighbours, each side weighted by
+  // the other side's time span (the one-sided slope at the ends, flat for a lone key). Returns
+  // its index, or -1 when a key already sits at that time.
+  int AddKey(float time, float value);
+  // Inserts the key as given; returns its index, or -1 when a key already sits at that time.
+  int AddKey(const Keyframe& key);
+
+  const std::vector<Keyframe>& keys() const { return keys_; }
+  int length() const { return static_cast<int>(keys_.size()); }
+
+ private:
+  std::vector<Keyframe> keys_;
+};
+
+// Content form: {"keys": [k, ...]} where each k is either [time, value] (flat tangents),
+// [time, value, inTangent, outTangent], or an object {"time", "value", "inTangent",
+// "outTangent", "inWeight", "outWeight", "weightedMode": "None"|"In"|"Out"|"Both"} whose
+// missing members take the Keyframe defaults. An infinite tangent is written as the string
+// "inf" or "-inf". Writing uses the four-number array for unweighted keys and the object for
+// weighted ones. Malformed input throws nlohmann::json's exceptions.
+void to_json(nlohmann::json& json, const Curve& curve);
+void from_json(const nlohmann::json& json, Curve& curve);
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/anim/Curve.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Two keys whose segment has both tangents in play: (0, 0) leaving with slope 1 and (2, 4)
+// arriving flat.
+Curve Bent() {
+  return Curve({Keyframe(2, 4, 0, 0), Keyframe(0, 0, 0, 1)});
+}
+
+TEST(Curve, EvaluatesTheHermiteBetweenKeys) {
+  // s = 0.5, m0 = 1·2, m1 = 0: 0.125·2 + 0.5·4.
+  EXPECT_FLOAT_EQ(Bent().Evaluate(1), 2.25f);
+  // s = 0.25: (0.015625 − 0.125 + 0.25)·2 + (−0.03125 + 0.1875)·4.
+  EXPECT_FLOAT_EQ(Bent().Evaluate(0.5f), 0.28125f + 0.625f);
+  EXPECT_EQ(Bent().keys().front().time, 0);
+}
+
+TEST(Curve, ClampsOutsideTheKeysAndHandlesFewKeys) {
+  EXPECT_EQ(Bent().Evaluate(-5), 0);
+  EXPECT_EQ(Bent().Evaluate(9), 4);
+  EXPECT_EQ(Curve({Keyframe(1, 7)}).Evaluate(-3), 7);
+  EXPECT_EQ(Curve({Keyframe(1, 7)}).Evaluate(3), 7);
+  EXPECT_EQ(Curve().Evaluate(0.5f), 0);
+}
+
+TEST(Curve, InfiniteTangentMakesAStep) {
+  const Curve step({Keyframe(0, 1, 0, kInf), Keyframe(1, 3, 0, 0), Keyframe(2, 5, -kInf, 0)});
+  EXPECT_EQ(step.Evaluate(0.99f), 1);
+  EXPECT_EQ(step.Evaluate(1), 3);
+  EXPECT_EQ(step.Evaluate(1.5f), 3);
+  EXPECT_EQ(step.Evaluate(2), 5);
+}
+
+TEST(Curve, WeightedSegmentsMatchHermiteAtOneThirdAndStraightenAtZero) {
+  Curve weighted = Bent();
+  std::vector<Keyframe> keys = weighted.keys();
+  keys[0].weightedMode = WeightedMode::Both;
+  for (const float t : {0.3f, 1.0f, 1.7f}) {
+    EXPECT_NEAR(Curve(keys).Evaluate(t), Bent().Evaluate(t), 1e-5f) << t;
+  }
+  const Curve straight({Keyframe(0, 0), Keyframe(1, 2)});
+  keys = straight.keys();
+  keys[0].weightedMode = WeightedMode::Out;
+  keys[0].outWeight = 0;
+  keys[1].weightedMode = WeightedMode::In;
+  keys[1].inWeight = 0;
+  EXPECT_NEAR(Curve(keys).Evaluate(0.25f), 0.5f, 1e-5f);
+}
+
+TEST(Curve, PresetsFollowTheirDefinitions) {
+  const Curve linear = Curve::Linear(1, 2, 3, 6);
+  EXPECT_FLOAT_EQ(linear.Evaluate(1.5f), 3);
+  EXPECT_FLOAT_EQ(linear.Evaluate(2.5f), 5);
+  const Curve easeInOut = Curve::EaseInOut(0, 0, 2, 10);
+  EXPECT_FLOAT_EQ(easeInOut.Evaluate(0.5f), 10 * (3 * 0.0625f - 2 * 0.015625f));
+  EXPECT_FLOAT_EQ(Curve::Constant(0, 1, 4).Evaluate(0.3f), 4);
+  EXPECT_EQ(Curve::Linear(1, 2, 1, 6).length(), 1);
+}
+
+TEST(Curve, AddKeyComputesSmoothTangents) {
+  Curve curve;
+  EXPECT_EQ(curve.AddKey(0, 0), 0);
+  EXPECT_EQ(curve.AddKey(4, 4), 1);
+  EXPECT_EQ(curve.AddKey(1, 3), 1);
+  EXPECT_EQ(curve.AddKey(1, 9), -1);
+  const Keyframe& middle = curve.keys()[1];
+  // Slopes 3 (over 1) and 1/3 (over 3), each weighted by the other side's span.
+  EXPECT_FLOAT_EQ(middle.inTangent, (3.0f * 3 + 1.0f / 3 * 1) / 4);
+  EXPECT_EQ(middle.inTangent, middle.outTangent);
+  EXPECT_FLOAT_EQ(curve.keys()[2].inTangent, 1);  // the one-sided slope of the last key
+}
+
+TEST(Curve, JsonRoundTripKeepsEveryField) {
+  std::vector<Keyframe> keys = {Keyframe(0, 1, 0, kInf), Keyframe(0.5f, 2, 1.5f, -2),
+                                Keyframe(1, 0, -kInf, 0)};
+  keys[1].weightedMode = WeightedMode::In;
+  keys[1].inWeight = 0.7f;
+  const nlohmann::json json = Curve(keys);
+  const Curve back = json.get<Curve>();
+  ASSERT_EQ(back.length(), 3);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(back.keys()[i].time, keys[i].time);
+    EXPECT_EQ(back.keys()[i].value, keys[i].value);
+    EXPECT_EQ(back.keys()[i].inTangent, keys[i].inTangent);
+    EXPECT_EQ(back.keys()[i].outTangent, keys[i].outTangent);
+    EXPECT_EQ(back.keys()[i].inWeight, keys[i].inWeight);
+    EXPECT_EQ(back.keys()[i].weightedMode, keys[i].weightedMode);
+  }
+}
+
+TEST(Curve, JsonAcceptsShortKeysAndRejectsMalformedOnes) {
+  const Curve curve =
+      nlohmann::json::parse(R"({"keys": [[1, 5], {"time": 0, "value": 2}]})").get<Curve>();
+  EXPECT_EQ(curve.keys()[0].value, 2);
+  EXPECT_EQ(curve.keys()[1].outTangent, 0);
+  for (const char* bad : {R"({"keys": [[1, 2, 3]]})", R"({"keys": [{"value": 1}]})",
+                          R"({"keys": [[0, 1, "up", 0]]})", R"({"curve": []})"}) {
+    EXPECT_THROW(nlohmann::json::parse(bad).get<Curve>(), nlohmann::json::exception) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace engine
