@@ -1,0 +1,96 @@
+#include "game/Utf8.h"
+
+namespace {
+
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+}  // namespace
+
+char32_t Utf8::Next(std::string_view text, std::size_t& offset) {
+  const auto lead = static_cast<unsigned char>(text[offset++]);
+  if (lead < 0x80) {
+    return lead;
+  }
+  std::size_t continuations = 0;
+  char32_t codePoint = 0;
+  // The allowed range of the second byte excludes overlong forms, surrogates and code points above
+  // U+10FFFF; later continuation bytes are always 80..BF.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (InRange(lead, 0xC2, 0xDF)) {
+    continuations = 1;
+    codePoint = lead & 0x1Fu;
+  } else if (InRange(lead, 0xE0, 0xEF)) {
+    continuations = 2;
+    codePoint = lead & 0x0Fu;
+    if (lead == 0xE0) {
+      low = 0xA0;
+    } else if (lead == 0xED) {
+      high = 0x9F;
+    }
+  } else if (InRange(lead, 0xF0, 0xF4)) {
+    continuations = 3;
+    codePoint = lead & 0x07u;
+    if (lead == 0xF0) {
+      low = 0x90;
+    } else if (lead == 0xF4) {
+      high = 0x8F;
+    }
+  } else {
+    return kReplacement;
+  }
+  for (std::size_t k = 0; k < continuations; ++k) {
+    if (offset >= text.size()) {
+      return kReplacement;
+    }
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (!InRange(byte, low, high)) {
+      return kReplacement;  // the offending byte starts the next sequence
+    }
+    codePoint = (codePoint << 6) | (byte & 0x3Fu);
+    ++offset;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return codePoint;
+}
+
+std::u32string Utf8::Decode(std::string_view text) {
+  std::u32string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    decoded += Next(text, offset);
+  }
+  return decoded;
+}
+
+void Utf8::Append(std::string& text, char32_t codePoint) {
+  const auto byte = [&text](char32_t value) { text += static_cast<char>(value); };
+  if (codePoint < 0x80) {
+    byte(codePoint);
+  } else if (codePoint < 0x800) {
+    byte(0xC0 | (codePoint >> 6));
+    byte(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    byte(0xE0 | (codePoint >> 12));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+    byte(0x80 | (codePoint & 0x3F));
+  } else {
+    byte(0xF0 | (codePoint >> 18));
+    byte(0x80 | ((codePoint >> 12) & 0x3F));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+    byte(0x80 | (codePoint & 0x3F));
+  }
+}
+
+std::string Utf8::Sanitize(std::span<const std::uint8_t> bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string clean;
+  clean.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    Append(clean, Next(text, offset));
+  }
+  return clean;
+}
