@@ -105,12 +105,15 @@ template <class T>
 void UploadBuffer(GLenum target, GLuint buffer, std::span<const T> data, std::size_t& capacity,
                   RenderStats& stats) {
   const std::size_t bytes = data.size_bytes();
+  if (bytes == 0) {
+    return;
+  }
   glBindBuffer(target, buffer);
-  if (bytes > capacity || capacity == 0) {
+  if (bytes > capacity) {
     glBufferData(target, static_cast<GLsizeiptr>(bytes), data.data(), GL_DYNAMIC_DRAW);
     capacity = bytes;
     ++stats.bufferAllocations;
-  } else if (bytes > 0) {
+  } else {
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data.data());
   }
 }
