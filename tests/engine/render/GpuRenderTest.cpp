@@ -164,7 +164,7 @@ TEST_P(GpuTransparentOrder, FarthestDrawsFirstUnlessTheSortingOrderSaysOtherwise
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GpuTransparentOrder,
+INSTANTIATE_TEST_SUITE_P(GpuCases, GpuTransparentOrder,
                          testing::Values(TransparentOrderCase{"ByDistance", 0, 0, true},
                                          TransparentOrderCase{"FarRaisedAbove", 1, 0, false},
                                          TransparentOrderCase{"NearRaisedAbove", 0, 1, true}),
@@ -209,7 +209,7 @@ TEST_P(GpuPencilBands, CoreShowsItsFourColoursAtTheirHeights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Placements, GpuPencilBands,
+    GpuPlacements, GpuPencilBands,
     testing::Values(BandCase{"Identity", glm::mat4(1.0f)},
                     BandCase{
                         "StandingUpAndMoved",
