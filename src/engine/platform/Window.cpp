@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -106,6 +108,20 @@ void Window::SwapBuffers() {
 }
 
 void Window::PollEvents() {
+  input_.pointers.clear();
+  input_.back = false;
+  input_.focusChanged = false;
+  // SDL reports the mouse in window coordinates from the top-left and fingers as 0..1 of the
+  // window; the engine counts drawable pixels from the bottom-left.
+  const glm::vec2 window = size();
+  const glm::vec2 drawable = drawableSize();
+  const glm::vec2 scale = drawable / glm::max(window, glm::vec2(1.0f));
+  const auto mouseAt = [&](int x, int y) {
+    return glm::vec2(static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y);
+  };
+  const auto fingerAt = [&](float x, float y) {
+    return glm::vec2(x * drawable.x, (1.0f - y) * drawable.y);
+  };
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -113,11 +129,44 @@ void Window::PollEvents() {
         quitRequested_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          focused_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          focused_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          input_.focusChanged = true;
+        }
         break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0)
+          input_.back = true;
+        break;
+      // The input layer simulates the mouse from touches itself; SDL's copies would double them.
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+          const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                             : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                       : 2;
+          input_.pointers.push_back(
+              {-1, button, mouseAt(event.button.x, event.button.y),
+               event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+          input_.pointers.push_back(
+              {-1, 0, mouseAt(event.motion.x, event.motion.y), PointerPhase::Move});
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                   : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+        input_.pointers.push_back({static_cast<int>(event.tfinger.fingerId), 0,
+                                   fingerAt(event.tfinger.x, event.tfinger.y), phase});
+        break;
+      }
       default:
         break;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -17,6 +19,24 @@ struct WindowOptions {
   int samples = 4;  // multisampling of the back buffer; 0 for none
   // Offscreen: the window is never shown; draw into a RenderTexture and read it back.
   bool hidden = false;
+};
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
+
+// A mouse button or a finger, in drawable pixels with the origin at the bottom-left corner.
+struct PointerEvent {
+  int fingerId = -1;  // -1 for the mouse
+  int button = 0;     // mouse button: 0 left, 1 right, 2 middle
+  glm::vec2 position{0.0f};
+  PointerPhase phase = PointerPhase::Move;
+};
+
+// What the window reported during the last PollEvents(), in the engine's terms. The input layer
+// reads it once per frame.
+struct WindowInput {
+  std::vector<PointerEvent> pointers;
+  bool back = false;  // Escape, the desktop's back key
+  bool focusChanged = false;
 };
 
 // The desktop window with its GL context (SDL2). Create() returns null, with a logged reason,
@@ -38,10 +58,12 @@ class Window {
   void SetFullscreen(bool fullscreen);
   void SwapBuffers();
 
-  // Handles the window's own events (close, focus, resize) and hands pointer, touch and key
-  // events to the input source attached to the window. Call once per frame.
+  // Takes the pending events: closing the window requests quit; pointers, touches, the back key
+  // and focus changes land in input(). Call once per frame.
   void PollEvents();
+  const WindowInput& input() const { return input_; }
   bool quitRequested() const { return quitRequested_; }
+  // False while another window has the focus; audio pauses then.
   bool focused() const { return focused_; }
 
   // The SDL window, for the input backend (an SDL_Window*).
@@ -56,6 +78,7 @@ class Window {
   bool hidden_ = false;
   bool quitRequested_ = false;
   bool focused_ = true;
+  WindowInput input_;
 };
 
 }  // namespace engine
