@@ -377,3 +377,30 @@ TEST_F(GpuRender, ScreenshotWritesTheBackBufferAsPng) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The phone build compiles the same sources under "#version 300 es".
+TEST(GpuEmbeddedProfile, EveryProgramBuildsAndDrawsUnderGles3) {
+  auto window = Window::Create({.gles = true, .vsync = false, .hidden = true});
+  if (!window)
+    GTEST_SKIP() << "no GLES 3.0 context on this machine";
+  RenderTexture target;
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Initialize(true));
+  ASSERT_TRUE(target.Create(16, 16));
+  const auto quad = MakeQuad(-1.0f, -1.0f, 1.0f, 1.0f);
+  Material core("Custom/Pencil");
+  renderer.Draw(quad, 0, core, glm::mat4(1.0f));
+  CameraView camera;
+  camera.position = {0.0f, 0.0f, -3.0f};
+  camera.pixelWidth = camera.pixelHeight = 16.0f;
+  renderer.Render(camera, {0.0f, 0.0f, 0.0f, 1.0f}, &target);
+  PixelBuffer pixels;
+  target.ReadPixels(pixels);
+  EXPECT_GT(pixels.At(8, 8).x, 100);
+}
+
+}  // namespace
+}  // namespace engine::test
