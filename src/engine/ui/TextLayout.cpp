@@ -212,6 +212,14 @@ void TextLayout::Emit(Font& font, const TextSettings& settings) {
   }
 }
 
+std::u32string_view TextLayout::LineText(int line) const {
+  assert(line >= 0 && line < lineCount() && "TextLayout::LineText: line index out of range");
+  const Line& range = lines_[line];
+  return std::u32string_view(rich_.text())
+      .substr(static_cast<std::size_t>(range.begin),
+              static_cast<std::size_t>(range.end - range.begin));
+}
+
 std::optional<std::string_view> TextLayout::FindLink(glm::vec2 point) const {
   for (const LinkRect& link : linkRects_) {
     if (link.rect.Contains(point)) {

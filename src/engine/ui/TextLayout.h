@@ -74,6 +74,8 @@ class TextLayout {
   const TextRect& block() const { return block_; }
   glm::vec2 size() const { return block_.size(); }
   int lineCount() const { return static_cast<int>(lines_.size()); }
+  // The visible characters of one line, the spaces it broke after included.
+  std::u32string_view LineText(int line) const;
   // The visible characters after markup was taken out.
   const std::u32string& visibleText() const { return rich_.text(); }
 
