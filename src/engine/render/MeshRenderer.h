@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/RendererMaterials.h"
+
+namespace engine {
+
+class Material;
+
+// Draws its object's MeshFilter mesh, sub-mesh i with material i (the last material serves
+// sub-meshes beyond the list). Enabled and active renderers are known to the render world.
+class MeshRenderer : public Behaviour {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<MeshRenderer>(*this);
+  }
+
+  const std::shared_ptr<Material>& sharedMaterial() const { return materials_.shared(0); }
+  void SetSharedMaterial(std::shared_ptr<Material> material) {
+    materials_.SetShared(std::move(material), 0);
+  }
+  // This renderer's own copy, made on first access; from then on also its shared material.
+  const std::shared_ptr<Material>& material() { return materials_.Instance(0); }
+  RendererMaterials& materials() { return materials_; }
+  const RendererMaterials& materials() const { return materials_; }
+
+  int sortingOrder = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  RendererMaterials materials_;
+};
+
+}  // namespace engine
