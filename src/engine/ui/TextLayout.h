@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/RichText.h"
 
 namespace engine {
@@ -49,17 +50,6 @@ struct GlyphQuad {
   int page = 0;
 };
 
-// An axis-aligned rectangle in layout space.
-struct TextRect {
-  glm::vec2 min{0.0f};
-  glm::vec2 max{0.0f};
-
-  glm::vec2 size() const { return max - min; }
-  bool Contains(glm::vec2 point) const {
-    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
-  }
-};
-
 // Lays out a UTF-8 text into glyph quads. The result lives in this object's buffers, which
 // keep their capacity: laying out the same text again (every frame, say) allocates nothing,
 // and neither does any text whose glyphs the atlas already holds and whose size does not
@@ -71,7 +61,7 @@ class TextLayout {
   const std::vector<GlyphQuad>& quads() const { return quads_; }
   // The laid-out lines' extent: width of the widest line, height from the first line's
   // ascender to the last one's descender. An empty text is one empty line.
-  const TextRect& block() const { return block_; }
+  const Rect& block() const { return block_; }
   glm::vec2 size() const { return block_.size(); }
   int lineCount() const { return static_cast<int>(lines_.size()); }
   // The visible characters of one line, the spaces it broke after included.
@@ -84,7 +74,7 @@ class TextLayout {
   // Every rectangle a link covers, one per line it spans.
   struct LinkRect {
     int link;
-    TextRect rect;
+    Rect rect;
   };
   const std::vector<LinkRect>& linkRects() const { return linkRects_; }
 
@@ -109,7 +99,7 @@ class TextLayout {
   std::vector<Line> lines_;
   std::vector<GlyphQuad> quads_;
   std::vector<LinkRect> linkRects_;
-  TextRect block_;
+  Rect block_;
 };
 
 }  // namespace engine

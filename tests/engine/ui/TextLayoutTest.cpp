@@ -142,7 +142,7 @@ class TextAlignment : public TextLayoutTest, public testing::WithParamInterface<
 TEST_P(TextAlignment, PlacesTheBlockInTheBoxAndTheGlyphsMoveWithIt) {
   settings_.box = {300.0f, 200.0f};
   layout_.Layout(*font_, atlas_, "Align me", settings_);
-  const TextRect topLeft = layout_.block();
+  const Rect topLeft = layout_.block();
   const glm::vec2 firstQuad = layout_.quads()[0].min;
   EXPECT_FLOAT_EQ(topLeft.min.x, 0.0f);
   EXPECT_FLOAT_EQ(topLeft.max.y, 200.0f);
@@ -150,7 +150,7 @@ TEST_P(TextAlignment, PlacesTheBlockInTheBoxAndTheGlyphsMoveWithIt) {
   settings_.horizontal = GetParam().horizontal;
   settings_.vertical = GetParam().vertical;
   layout_.Layout(*font_, atlas_, "Align me", settings_);
-  const TextRect block = layout_.block();
+  const Rect block = layout_.block();
   const glm::vec2 size = block.size();
   EXPECT_NEAR(size.x, topLeft.size().x, 1e-3f);
   switch (GetParam().horizontal) {
@@ -227,7 +227,7 @@ TEST_F(TextLayoutTest, LinksAreHiddenFromTheTextAndFoundUnderAPoint) {
                  settings_);
   EXPECT_EQ(layout_.visibleText(), U"Read our policy now");
   ASSERT_EQ(layout_.linkRects().size(), 1u);
-  const TextRect link = layout_.linkRects()[0].rect;
+  const Rect link = layout_.linkRects()[0].rect;
   const glm::vec2 middle = 0.5f * (link.min + link.max);
   EXPECT_EQ(layout_.FindLink(middle), "https://a.example/privacy");
 
