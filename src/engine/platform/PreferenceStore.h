@@ -9,8 +9,14 @@ namespace engine {
 // The persistent key → int | float | text store. One SQLite database in the data folder; every
 // write is a committed transaction, so it survives a killed process, and Save() makes it durable
 // against power loss. A key holds one value; reading it as another type gives the default.
+//
+// A database that cannot be read at open is moved aside under a timestamped name (never deleted)
+// and a fresh one is used; a write that fails is logged and otherwise ignored. All calls may come
+// from any thread; they are serialised.
 class PreferenceStore {
  public:
+  static constexpr const char* kFileName = "prefs.db";
+
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
@@ -24,8 +30,8 @@ class PreferenceStore {
   static void DeleteAll();
   static void Save();
 
-  // The store opens lazily in the data folder on first use; these place it elsewhere (tests,
-  // tools) or close it so the next use opens it again.
+  // The store opens lazily as kFileName in the data folder on first use; these place it
+  // elsewhere (tests, tools) or close it so the next use opens it again.
   static void Open(const std::filesystem::path& databaseFile);
   static void Close();
 };

@@ -1,0 +1,155 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex folderMutex;
+fs::path chosenFolder;
+
+fs::path FolderFromEnvironment() {
+  if (const char* dir = std::getenv("PENCILS_DATA_DIR"); dir != nullptr && *dir != '\0') {
+    return dir;
+  }
+  // Relative values of XDG_DATA_HOME are invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    return fs::path(xdg) / PENCILS_APP_ID;
+  }
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr && *home != '\0' ? home : ".") / ".local" / "share" /
+         PENCILS_APP_ID;
+}
+
+// Retries on EINTR; false on any other failure.
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The rename itself is only durable once the folder's entry list reaches the disk.
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+fs::path Files::DataFolder() {
+  fs::path folder;
+  {
+    std::lock_guard lock(folderMutex);
+    folder = chosenFolder.empty() ? FolderFromEnvironment() : chosenFolder;
+  }
+  CreateFolder(folder);
+  return folder;
+}
+
+void Files::SetDataFolder(const fs::path& folder) {
+  std::lock_guard lock(folderMutex);
+  chosenFolder = folder.empty() ? fs::path() : fs::absolute(folder);
+}
+
+bool Files::CreateFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    Log::Error("Files: cannot create folder {}: {}", folder.string(), error.message());
+    return false;
+  }
+  return true;
+}
+
+bool Files::Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+bool Files::Delete(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  if (error) {
+    Log::Error("Files: cannot delete {}: {}", path.string(), error.message());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  }
+  if (in.bad() || (size > 0 && in.gcount() != static_cast<std::streamsize>(size))) {
+    Log::Error("Files: cannot read {}", path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // The temporary file must live in the same folder: rename is atomic only within one file system.
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    Log::Error("Files: cannot create a temporary file beside {}: {}", path.string(),
+               std::strerror(errno));
+    return false;
+  }
+  // mkstemp creates the file for its owner only; saved files are ordinary user files.
+  ::fchmod(fd, 0644);
+  const bool written = WriteFully(fd, bytes) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  ::close(fd);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    Log::Error("Files: cannot write {}: {}", path.string(),
+               std::strerror(written ? errno : savedErrno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (!SyncFolder(folder)) {
+    Log::Warning("Files: {} is written but its folder could not be flushed", path.string());
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+
+namespace engine {
+namespace {
+
+using FilesTest = test::PlatformFixture;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
+  const auto path = folder() / "pencil";
+  ASSERT_TRUE(Files::WriteAllBytes(path, Bytes("a longer first content")));
+  ASSERT_TRUE(Files::WriteAllBytes(path, Bytes("short")));
+
+  EXPECT_EQ(Files::ReadAllBytes(path), Bytes("short"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FilesTest, EmptyContentIsAFileNotAFailure) {
+  const auto path = folder() / "empty";
+  ASSERT_TRUE(Files::WriteAllBytes(path, {}));
+  const auto read = Files::ReadAllBytes(path);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->empty());
+}
+
+TEST_F(FilesTest, MissingFilesReadAsNothingAndDeleteQuietly) {
+  const auto path = folder() / "missing";
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_FALSE(Files::ReadAllBytes(path).has_value());
+  EXPECT_TRUE(Files::Delete(path));
+
+  ASSERT_TRUE(Files::WriteAllBytes(path, Bytes("x")));
+  EXPECT_TRUE(Files::Exists(path));
+  EXPECT_TRUE(Files::Delete(path));
+  EXPECT_FALSE(Files::Exists(path));
+}
+
+TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithALogLine) {
+  EXPECT_FALSE(Files::WriteAllBytes(folder() / "absent" / "file", Bytes("x")));
+  EXPECT_FALSE(lines().empty());
+  ASSERT_TRUE(Files::CreateFolder(folder() / "absent" / "nested"));
+  EXPECT_TRUE(Files::WriteAllBytes(folder() / "absent" / "file", Bytes("x")));
+}
+
+TEST_F(FilesTest, TheDataFolderFollowsTheEnvironmentUnlessSetExplicitly) {
+  const std::string saved = ::getenv("PENCILS_DATA_DIR");
+  const auto fromEnvironment = folder() / "env";
+  ::setenv("PENCILS_DATA_DIR", fromEnvironment.c_str(), 1);
+  EXPECT_EQ(Files::DataFolder(), fromEnvironment);
+  EXPECT_TRUE(std::filesystem::is_directory(fromEnvironment));
+
+  const auto chosen = folder() / "chosen";
+  Files::SetDataFolder(chosen);
+  EXPECT_EQ(Files::DataFolder(), chosen);
+  Files::SetDataFolder({});
+  EXPECT_EQ(Files::DataFolder(), fromEnvironment);
+
+  // Without the override the XDG location is used, with the app id as the folder name.
+  ::unsetenv("PENCILS_DATA_DIR");
+  const auto xdg = folder() / "xdg";
+  const char* oldXdg = ::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  EXPECT_EQ(Files::DataFolder(), xdg / PENCILS_APP_ID);
+  if (oldXdg != nullptr) {
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  ::setenv("PENCILS_DATA_DIR", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine
