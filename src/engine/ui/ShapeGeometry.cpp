@@ -69,10 +69,13 @@ void AppendRadial(const Rect& rect, const Rect& uv, const ImageFill& fill, float
     const float along =
         std::fmod(sign * (std::atan2(corner.x, corner.y) - start) + 2.0f * kTurn, kTurn);
     if (along < sweep) {
-      corners[static_cast<std::size_t>(cornerCount++)] = along;
+      std::size_t slot = static_cast<std::size_t>(cornerCount++);
+      for (; slot > 0 && corners[slot - 1] > along; --slot) {
+        corners[slot] = corners[slot - 1];
+      }
+      corners[slot] = along;
     }
   }
-  std::sort(corners.begin(), corners.begin() + cornerCount);
 
   glm::vec2 previous = OnEdge(center, half, start);
   for (int i = 0; i <= cornerCount; ++i) {
