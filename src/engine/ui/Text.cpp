@@ -2,6 +2,8 @@
 
 namespace engine {
 
-std::unique_ptr<Component> Text::Clone() const { return std::make_unique<Text>(*this); }
+std::unique_ptr<Component> Text::Clone() const {
+  return std::make_unique<Text>(*this);
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class Text : public Component {
 
   std::string text;
   glm::vec4 color{50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};  // straight RGBA
-  int fontSize = 14;                                                       // pixels
+  int fontSize = 14;                                                      // pixels
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
   bool wrap = true;  // break lines to the rectangle's width
