@@ -71,7 +71,7 @@ TEST_F(TextLayoutTest, IconCodePointsComeFromTheIconFace) {
   if (!icon.found) {
     GTEST_SKIP() << "no icon font installed";
   }
-  EXPECT_NE(icon.face, font_->FindGlyph(U'A').face);
+  EXPECT_NE(font_->face(icon.face).path, font_->face(font_->FindGlyph(U'A').face).path);
   layout_.Layout(*font_, atlas_, "\xEF\x80\x84", settings_);
   EXPECT_EQ(layout_.quads().size(), 1u);
 }
