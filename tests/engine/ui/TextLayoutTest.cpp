@@ -76,6 +76,24 @@ TEST_F(TextLayoutTest, IconCodePointsComeFromTheIconFace) {
   EXPECT_EQ(layout_.quads().size(), 1u);
 }
 
+TEST_F(TextLayoutTest, AGlyphThePrimaryFaceLacksComesFromAFallback) {
+  const GlyphId alef = font_->FindGlyph(0x05D0);  // Hebrew, outside the game's own scripts
+  if (!alef.found) {
+    GTEST_SKIP() << "no installed face holds Hebrew";
+  }
+  EXPECT_NE(font_->face(alef.face).path, font_->face(0).path);
+  layout_.Layout(*font_, atlas_, "a\xD7\x90", settings_);
+  EXPECT_EQ(layout_.quads().size(), 2u);
+}
+
+TEST_F(TextLayoutTest, ACharacterNoFaceHoldsTakesTheRoomOfTheMissingGlyph) {
+  const char32_t unassigned = 0x0378;  // never assigned, so no face can hold it
+  EXPECT_FALSE(font_->FindGlyph(unassigned).found);
+  layout_.Layout(*font_, atlas_, "\xCD\xB8", settings_);
+  EXPECT_EQ(layout_.lineCount(), 1);
+  EXPECT_GT(layout_.size().x, 0.0f);
+}
+
 TEST_F(TextLayoutTest, IllFormedUtf8IsShownAsTheReplacementCharacter) {
   layout_.Layout(*font_, atlas_, "a\xFFz", settings_);
   EXPECT_EQ(layout_.visibleText(), U"a\uFFFDz");
