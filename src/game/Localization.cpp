@@ -50,11 +50,16 @@ int Localization::Column() const {
   if (test) {
     return testLang;
   }
-  if (systemLanguage == "Chinese" || systemLanguage == "ChineseSimplified" ||
-      systemLanguage == "ChineseTraditional") {
-    return chinese;
+  switch (systemLanguage) {
+    case engine::SystemLanguage::Chinese:
+    case engine::SystemLanguage::ChineseSimplified:
+    case engine::SystemLanguage::ChineseTraditional:
+      return chinese;
+    case engine::SystemLanguage::Russian:
+      return russian;
+    default:
+      return english;
   }
-  return systemLanguage == "Russian" ? russian : english;
 }
 
 void Localization::Awake() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/platform/App.h"
 #include "game/BasicBehaviour.h"
 #include "game/TranslationTable.h"
 
@@ -24,9 +25,8 @@ class Localization : public BasicBehaviour {
   int russian = 3;
   bool test = false;  // use testLang whatever the system language
   int testLang = 3;
-  // The system language as the platform names it ("Chinese", "ChineseSimplified",
-  // "ChineseTraditional", "Russian", "Japanese", ...).
-  std::string systemLanguage;
+  // Read from the device when the component is made; tests choose their own.
+  engine::SystemLanguage systemLanguage = engine::App::systemLanguage();
   TranslationTable::Words words;
 
   // The translation of key, or key itself (with a warning) when there is none or it is empty.

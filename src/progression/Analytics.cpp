@@ -22,6 +22,10 @@ static_assert(IsValidKey(Analytics::flurryKey),
 
 }  // namespace
 
+std::unique_ptr<engine::Component> Analytics::Clone() const {
+  return std::make_unique<Analytics>(*this);
+}
+
 std::string Analytics::level() {
   return fmt::format("{:04d}", Game::level());
 }
@@ -62,6 +66,7 @@ void Analytics::Set() {
   Event("Level:Set", SecondsSinceLevelStart());
 }
 
+// The score is not reported: only the time the round took.
 void Analytics::Retry(int /*scores*/) {
   Event("Level:Retry", SecondsSinceLevelStart());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 // test group, keeps the start of the current level and names every event the game reports.
 class Analytics : public engine::Behaviour {
  public:
+  std::unique_ptr<engine::Component> Clone() const override;
+
   // A build setting: 20 upper-case letters and digits.
   static constexpr std::string_view flurryKey = PENCILS_ANALYTICS_KEY;
 
@@ -17,8 +20,6 @@ class Analytics : public engine::Behaviour {
 
   // Game::level() with at least four digits, zero-padded.
   static std::string level();
-
-  void Awake() override;
 
   // While no group is chosen, an odd second of the local clock gives group 2, an even one group 1.
   static void AssignGroup(int second);
@@ -34,6 +35,9 @@ class Analytics : public engine::Behaviour {
 
   static void Event(std::string_view message);
   static void Event(std::string_view message, float value);
+
+ protected:
+  void Awake() override;
 
  private:
   static float SecondsSinceLevelStart();
