@@ -65,7 +65,7 @@ void InvokeScheduler::Run() {
       call.cancelled = true;
       continue;
     }
-    if (call.armedFrame >= frame || call.due > now) {
+    if (call.armedFrame >= frame || !Reached(now, call.due)) {
       continue;
     }
     const int method = call.method;

@@ -268,7 +268,7 @@ void Lifecycle::RunDeferredDestruction() {
   // Destructions asked for by OnDestroy are carried out in this pass too.
   for (std::size_t i = 0; i < pendingDestroys.size(); ++i) {
     const PendingDestroy pending = pendingDestroys[i];
-    if (pending.due > now) {
+    if (!Reached(now, pending.due)) {
       pendingDestroys[kept++] = pending;
       continue;
     }

@@ -25,10 +25,6 @@ struct Clock {
 Clock clock;
 const auto startup = std::chrono::steady_clock::now();
 
-// Fixed steps land exactly on frame times built from the same float steps; the tolerance only
-// absorbs rounding in the sums.
-constexpr double kStepTolerance = 1e-7;
-
 }  // namespace
 
 float Time::time() noexcept {
@@ -124,7 +120,7 @@ void Time::BeginFrame(double realDeltaSeconds) noexcept {
 
 bool Time::BeginFixedStep() noexcept {
   const double next = clock.fixedTime + static_cast<double>(clock.fixedDeltaTime);
-  if (next > clock.time + kStepTolerance) {
+  if (!detail::Reached(clock.time, next)) {
     return false;
   }
   clock.fixedTime = next;

@@ -7,6 +7,15 @@ namespace engine {
 class HeadlessDriver;
 class Loop;
 
+namespace detail {
+// Times built from float steps (0.02 s frames, a 0.1 s delay) differ from their decimal sums by
+// rounding; a deadline counts as reached within this margin, so five 0.02 s frames make 0.1 s.
+inline constexpr double kTimeTolerance = 1e-6;
+inline bool Reached(double now, double due) noexcept {
+  return now + kTimeTolerance >= due;
+}
+}  // namespace detail
+
 // Game and real time as the frame sees them. Absolute times are kept in double; the float
 // accessors round them, as game code expects floats.
 //

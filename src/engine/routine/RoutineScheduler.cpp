@@ -269,9 +269,9 @@ void RoutineScheduler::RunFrame() {
       case RoutineWait::NextFrame:
         return true;
       case RoutineWait::Seconds:
-        return now >= r.due;
+        return Reached(now, r.due);
       case RoutineWait::RealSeconds:
-        return realNow >= r.due;
+        return Reached(realNow, r.due);
       case RoutineWait::Condition:
         return r.poll(r.pollContext);
       case RoutineWait::Child:

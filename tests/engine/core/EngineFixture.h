@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+
+namespace engine::testing {
+
+// Every test starts from an empty scene at time 0 and leaves one behind; frames are 0.02 s, one
+// fixed step each.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Loop::Reset(); }
+  void TearDown() override { Loop::Reset(); }
+
+  HeadlessDriver driver{0.02};
+};
+
+// Collects log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    previous_ = Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  }
+  ~LogCapture() { Log::SetSink(std::move(previous_)); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  Log::Sink previous_;
+};
+
+// A behaviour that writes "<object>:<callback>" into a shared journal for each callback.
+class Recorder : public Behaviour {
+ public:
+  explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {}
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Recorder>(*this); }
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* callback) { journal_->push_back(name() + ":" + callback); }
+  std::vector<std::string>* journal_;
+};
+
+}  // namespace engine::testing
