@@ -25,7 +25,8 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::AudioSource(const AudioSource& other)
-    : clip(other.clip),
+    : Behaviour(other),
+      clip(other.clip),
       playOnAwake(other.playOnAwake),
       pitch_(other.pitch_),
       volume_(other.volume_),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Behaviour.h"
+
 namespace engine {
 
 class AudioClip;
@@ -11,8 +13,9 @@ class AudioClip;
 // Plays one clip at a time. The source keeps its own playback clock (time advances by pitch times
 // the unscaled frame time, and stands still while paused or while AudioListener::pause is set), so
 // isPlaying, time and the end of a one-shot behave the same with and without a sound device.
-// A copy (Instantiate) takes the settings but not the playback.
-class AudioSource {
+// A copy (Instantiate) takes the settings but not the playback. Disabling the source, deactivating
+// its object or destroying either stops it; with playOnAwake it starts whenever it is enabled.
+class AudioSource : public Behaviour {
  public:
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = false;
@@ -20,7 +23,9 @@ class AudioSource {
   AudioSource();
   AudioSource(const AudioSource& other);
   AudioSource& operator=(const AudioSource&) = delete;
-  ~AudioSource();
+  ~AudioSource() override;
+
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
 
   // Starts the clip from its beginning, also when it is already playing.
   void Play();
@@ -45,10 +50,6 @@ class AudioSource {
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
 
-  // Lifecycle: a source that is disabled, deactivated or destroyed falls silent.
-  void OnEnable();
-  void OnDisable();
-
   static constexpr float kMinPitch = 0.01f;
   static constexpr float kMaxPitch = 3.0f;
 
@@ -56,6 +57,10 @@ class AudioSource {
   static void AdvanceAll(float unscaledDeltaTime);
   // Holds or releases the voices of every playing source (AudioListener::SetPause).
   static void ApplyListenerPause(bool paused);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   enum class State { Stopped, Playing, Paused };

@@ -11,7 +11,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -31,6 +35,12 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
   return AudioClip::Create("tone", samples, 8000);
 }
 
+AudioSource& MakeSource(std::shared_ptr<AudioClip> clip) {
+  auto& source = Scene::current().CreateGameObject("speaker").AddComponent<AudioSource>();
+  source.clip = std::move(clip);
+  return source;
+}
+
 enum class Output { Headless, Loopback };
 
 class AudioSourceState : public ::testing::TestWithParam<Output> {
@@ -47,6 +57,7 @@ class AudioSourceState : public ::testing::TestWithParam<Output> {
     }
   }
   void TearDown() override {
+    Scene::current().Clear();
     AudioListener::SetPause(false);
     AudioDevice::Instance().Close();
     AudioDevice::SetHeadless(false);
@@ -63,8 +74,7 @@ class AudioSourceState : public ::testing::TestWithParam<Output> {
 };
 
 TEST_P(AudioSourceState, PlayPauseUnPauseAndStopMoveTheClockByPitch) {
-  AudioSource source;
-  source.clip = Tone(1.0f);
+  AudioSource& source = MakeSource(Tone(1.0f));
   source.SetPitch(2.0f);
   EXPECT_FALSE(source.isPlaying());
   source.UnPause();
@@ -96,10 +106,8 @@ TEST_P(AudioSourceState, PlayPauseUnPauseAndStopMoveTheClockByPitch) {
 }
 
 TEST_P(AudioSourceState, AOneShotEndsAndALoopWrapsAround) {
-  AudioSource shot;
-  shot.clip = Tone(0.5f);
-  AudioSource looped;
-  looped.clip = Tone(0.5f);
+  AudioSource& shot = MakeSource(Tone(0.5f));
+  AudioSource& looped = MakeSource(Tone(0.5f));
   looped.SetLoop(true);
   shot.Play();
   looped.Play();
@@ -115,8 +123,7 @@ TEST_P(AudioSourceState, AOneShotEndsAndALoopWrapsAround) {
 }
 
 TEST_P(AudioSourceState, GlobalPauseHoldsEveryClockButNotTheirPlayingState) {
-  AudioSource source;
-  source.clip = Tone(1.0f);
+  AudioSource& source = MakeSource(Tone(1.0f));
   source.Play();
   Run(0.1f);
   AudioListener::SetPause(true);
@@ -125,8 +132,7 @@ TEST_P(AudioSourceState, GlobalPauseHoldsEveryClockButNotTheirPlayingState) {
   EXPECT_NEAR(source.time(), 0.1f, 1e-5f);
 
   // Started during the pause, a source waits with the others.
-  AudioSource late;
-  late.clip = Tone(1.0f);
+  AudioSource& late = MakeSource(Tone(1.0f));
   late.Play();
   Run(0.2f);
   EXPECT_EQ(late.time(), 0.0f);
@@ -137,27 +143,55 @@ TEST_P(AudioSourceState, GlobalPauseHoldsEveryClockButNotTheirPlayingState) {
   EXPECT_NEAR(late.time(), 0.1f, 1e-5f);
 }
 
-TEST_P(AudioSourceState, DisablingSilencesAndACopyKeepsSettingsButNotPlayback) {
-  AudioSource source;
-  source.clip = Tone(1.0f);
+TEST_P(AudioSourceState, DisablingOrDeactivatingStopsItAndDestroyingRemovesIt) {
+  AudioSource& source = MakeSource(Tone(1.0f));
+  source.SetLoop(true);
+  const struct {
+    const char* what;
+    void (*silence)(AudioSource&);
+    void (*restore)(AudioSource&);
+  } cases[] = {
+      {"disabled", [](AudioSource& s) { s.SetEnabled(false); },
+       [](AudioSource& s) { s.SetEnabled(true); }},
+      {"deactivated", [](AudioSource& s) { s.gameObject().SetActive(false); },
+       [](AudioSource& s) { s.gameObject().SetActive(true); }},
+  };
+  for (const auto& c : cases) {
+    source.Play();
+    c.silence(source);
+    EXPECT_FALSE(source.isPlaying()) << c.what;
+    c.restore(source);
+    EXPECT_FALSE(source.isPlaying()) << c.what << " and back, without playOnAwake";
+  }
+  source.playOnAwake = true;
+  source.SetEnabled(false);
+  source.SetEnabled(true);
+  EXPECT_TRUE(source.isPlaying()) << "playOnAwake starts it when enabled";
+  // A destroyed source leaves the clock walk (the sanitizer build sees any dangling entry).
+  const Ref<AudioSource> ref(source);
+  Destroy(source.gameObject());
+  Loop::Step(0.02);
+  EXPECT_FALSE(ref);
+  Run(0.1f);
+}
+
+TEST_P(AudioSourceState, ACopyKeepsTheSettingsButNotThePlayback) {
+  AudioSource& source = MakeSource(Tone(1.0f));
   source.SetVolume(0.4f);
   source.SetLoop(true);
+  source.SetPitch(1.5f);
   source.Play();
-  const AudioSource copy(source);
+  const AudioSource& copy = Instantiate(source);
   EXPECT_FALSE(copy.isPlaying());
   EXPECT_EQ(copy.volume(), 0.4f);
+  EXPECT_EQ(copy.pitch(), 1.5f);
   EXPECT_TRUE(copy.loop());
   EXPECT_EQ(copy.clip, source.clip);
-  source.OnDisable();
-  EXPECT_FALSE(source.isPlaying());
-
-  source.playOnAwake = true;
-  source.OnEnable();
   EXPECT_TRUE(source.isPlaying());
 }
 
 TEST_P(AudioSourceState, ASourceWithoutAClipStaysStopped) {
-  AudioSource source;
+  AudioSource& source = MakeSource(nullptr);
   source.Play();
   EXPECT_FALSE(source.isPlaying());
   Run(0.1f);
@@ -183,8 +217,7 @@ float Rms(const std::vector<float>& frames) {
 class LoopbackMix : public AudioSourceState {};
 
 TEST_P(LoopbackMix, IsHeardOnlyWhilePlayingUnpausedAndAudible) {
-  AudioSource source;
-  source.clip = Tone(2.0f);
+  AudioSource& source = MakeSource(Tone(2.0f));
   source.SetLoop(true);
   Run(0.05f);
   EXPECT_LT(Rms(mixed_), 1e-5f) << "before Play";
@@ -229,8 +262,7 @@ TEST(AudioDevice, DefaultOutputOpensOnTheNullDriverAndHeadlessIsSilentWithOneLin
   ASSERT_TRUE(nullDriver);
   AudioDevice::SetHeadless(false);
   AudioDevice& device = AudioDevice::Instance();
-  AudioSource source;
-  source.clip = Tone(0.5f);
+  AudioSource& source = MakeSource(Tone(0.5f));
   source.Play();
   EXPECT_TRUE(device.isOpen()) << "opened lazily by the first Play";
 
@@ -240,8 +272,7 @@ TEST(AudioDevice, DefaultOutputOpensOnTheNullDriverAndHeadlessIsSilentWithOneLin
   AudioDevice::SetHeadless(true);
   EXPECT_FALSE(device.isOpen());
   for (int i = 0; i < 3; ++i) {
-    AudioSource silent;
-    silent.clip = Tone(0.5f);
+    AudioSource& silent = MakeSource(Tone(0.5f));
     silent.Play();
     EXPECT_TRUE(silent.isPlaying());
   }
@@ -249,6 +280,7 @@ TEST(AudioDevice, DefaultOutputOpensOnTheNullDriverAndHeadlessIsSilentWithOneLin
   EXPECT_FALSE(device.Open());
   Log::SetSink(old);
   EXPECT_EQ(lines.size(), 1u);
+  Scene::current().Clear();
   AudioDevice::SetHeadless(false);
 }
 
