@@ -1,11 +1,90 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Ref.h"
 #include "game/BasicBehaviour.h"
 
-// Particles, sounds and haptic feedback of the game.
+enum class CraftableType;
+namespace engine {
+class AudioSource;
+class Material;
+class ParticleSystem;
+}  // namespace engine
+
+// The game's one place for particles, sounds and haptic pulses. Honours the player's sound and
+// vibration settings, drops pulses closer together than vibroTime, keeps the looping carving
+// sounds going only while carving goes on, and colours the core's dust by the band of the core's
+// material being cut. Times are seconds of the game clock.
 class Effect : public BasicBehaviour {
  public:
   std::unique_ptr<engine::Component> Clone() const override;
+
+  static constexpr float vibroTime = 0.05f;
+
+  engine::Ref<engine::ParticleSystem> colorDust;
+  engine::Ref<engine::ParticleSystem> woodDust;
+  engine::Ref<engine::ParticleSystem> rodDust;
+  engine::Ref<engine::ParticleSystem> glow;
+  engine::Ref<engine::ParticleSystem> confettiCopper;
+  engine::Ref<engine::ParticleSystem> confettiSilver;
+  engine::Ref<engine::ParticleSystem> confettiGold;
+  engine::Ref<engine::ParticleSystem> puff;
+  engine::Ref<engine::AudioSource> turnCarveSound;  // loops
+  engine::Ref<engine::AudioSource> sideCarveSound;  // loops
+  engine::Ref<engine::AudioSource> clickSound;
+  engine::Ref<engine::AudioSource> confettiSound;
+  engine::Ref<engine::AudioSource> moneySound;
+  engine::Ref<engine::AudioSource> breakSound;
+
+  float lastVibro = 0.0f;
+  float stopTurnCarve = 0.0f;  // the carving sounds may pause after these
+  float stopSideCarve = 0.0f;
+  bool rodCustom = false;  // the core's material is banded
+  // Band limits along the part and the colours above the first, second and third limit and
+  // below all three.
+  std::array<float, 3> rodHeights{};
+  std::array<glm::vec4, 4> rodColors{};
+  glm::vec4 emitColor{1.0f};  // start colour of core dust
+
+  void Click();
+  void Money();
+  void Break();
+  void Puff(glm::vec3 position);
+  void GlowShow();
+  void GlowHide();
+  void ConfettiCopper();
+  void ConfettiSilver();
+  void ConfettiGold();
+  void LightVibro();
+  void MediumVibro();
+
+  void ColorDustMaterial(const std::shared_ptr<engine::Material>& material);
+  void WoodDustMaterial(const std::shared_ptr<engine::Material>& material);
+  void RodDustMaterial(const std::shared_ptr<engine::Material>& material);
+
+  void Dust(CraftableType type, glm::vec3 position, float shift);
+  void ColorDust(glm::vec3 position);
+  void WoodDust(glm::vec3 position);
+  // shift: the carved ring's position along the part, which picks the band colour.
+  void RodDust(glm::vec3 position, float shift);
+
+  // width: the summed carved width of this frame; a wider cut lowers the pitch.
+  void TurnCarve(float width);
+  void SideCarve(float width);
+  void TurnCarveStop(bool force);
+  void SideCarveStop(bool force);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  // Whether pulses may play at all on this device and with the player's setting.
+  static bool CanVibrate();
+  void Vibrate(bool medium);
 };
