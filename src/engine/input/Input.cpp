@@ -27,8 +27,10 @@ struct State {
   Buttons realButtons;
   glm::vec2 mouse{0.0f};
   Buttons buttons;
-  // The finger that drives the simulated mouse, −1 when none does.
+  // The finger that drives the simulated mouse, −1 when none does: the first to go down while
+  // none did, until it lifts.
   int mouseFinger = -1;
+  bool mouseFingerWentDown = false;
   std::array<bool, kKeys> keyHeld{};
   std::array<bool, kKeys> keyDown{};
   std::array<bool, kKeys> keyUp{};
@@ -57,6 +59,10 @@ void Apply(const InputEvent& event) {
   using Type = InputEvent::Type;
   switch (event.type) {
     case Type::TouchDown:
+      if (state.mouseFinger < 0) {
+        state.mouseFinger = event.id;
+        state.mouseFingerWentDown = true;
+      }
       if (Touch* touch = FindFinger(event.id)) {
         *touch = Touch{event.id, event.position, {}, TouchPhase::Began};
       } else {
@@ -126,17 +132,8 @@ void AgeFingers() {
   }
 }
 
-// The first finger to go down while none drives the mouse holds button 0 until it lifts.
 void SimulateMouse() {
-  if (state.mouseFinger < 0) {
-    for (const Touch& touch : state.fingers) {
-      if (touch.phase == TouchPhase::Began) {
-        state.mouseFinger = touch.fingerId;
-        state.buttons.down[0] = true;
-        break;
-      }
-    }
-  }
+  state.buttons.down[0] = state.mouseFingerWentDown;
   const Touch* touch = state.mouseFinger >= 0 ? FindFinger(state.mouseFinger) : nullptr;
   if (touch == nullptr) {
     state.mouseFinger = -1;
@@ -227,6 +224,7 @@ void Input::BeginFrame(int frame) {
   state.realButtons.up = {};
   state.keyDown = {};
   state.keyUp = {};
+  state.mouseFingerWentDown = false;
   state.events.clear();
   if (state.source != nullptr) {
     state.source->Poll(frame, state.events);
