@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "game/BasicBehaviour.h"
+
+class Badges;
+class PencilStage;
+class Spiral;
 
 // The scene's single controller.
 class Game : public BasicBehaviour {
@@ -13,4 +18,8 @@ class Game : public BasicBehaviour {
   static int level();
   // While the player is in the first set.
   static bool isTutorial();
+
+  engine::Ref<PencilStage> pencilStage;
+  engine::Ref<Badges> badges;
+  engine::Ref<Spiral> spiralPrefab;  // template of a shaving strip
 };
