@@ -6,14 +6,14 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "crafting/CraftableType.h"
 #include "engine/core/Ref.h"
+#include "engine/fx/ParticleSystem.h"
 #include "game/BasicBehaviour.h"
 
-enum class CraftableType;
 namespace engine {
 class AudioSource;
 class Material;
-class ParticleSystem;
 }  // namespace engine
 
 // The game's one place for particles, sounds and haptic pulses. Honours the player's sound and
@@ -49,7 +49,7 @@ class Effect : public BasicBehaviour {
   // below all three.
   std::array<float, 3> rodHeights{};
   std::array<glm::vec4, 4> rodColors{};
-  glm::vec4 emitColor{1.0f};  // start colour of core dust
+  engine::ParticleEmitParams emit;  // its start colour is the core dust's
 
   void Click();
   void Money();

@@ -1,0 +1,155 @@
+#include "crafting/Spiral.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "crafting/Pencil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/VectorMath.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+constexpr int kRows = 8;
+// The strip grows inside this box about its frame's origin, so its bounds never need a pass.
+constexpr float kBoundsSize = 5.0f;
+
+}  // namespace
+
+std::unique_ptr<engine::Component> Spiral::Clone() const {
+  return std::make_unique<Spiral>(*this);
+}
+
+void Spiral::Initialize(glm::vec3 direction_, float radius_, float lenght, float factor_,
+                        glm::vec3 position, std::shared_ptr<engine::Material> material) {
+  direction = direction_;
+  radius = radius_;
+  step = radius * 6.2831855f * 0.0625f;
+  // Move writes the column after the current one; a strip of fewer than 2 columns has none.
+  count = std::max(engine::RoundToInt(lenght / step), 2);
+  factor = factor_;
+
+  transform().SetPosition(position + direction * radius);
+  engine::MeshRenderer* renderer = rend.Get();
+  engine::Transform& frame = renderer->transform();
+  if (const Pencil* current = pencil.Get()) {
+    frame.SetPosition(current->transform().position());
+  }
+  renderer->SetSharedMaterial(std::move(material));
+
+  CreateMesh();
+  const glm::vec3 start = frame.InverseTransformPoint(position);
+  for (int r = 0; r < kRows; ++r) {
+    vertices[static_cast<std::size_t>(I(0, r))] = start;
+  }
+  index = 1;
+}
+
+void Spiral::CreateMesh() {
+  vertices.assign(static_cast<std::size_t>(kRows * count), glm::vec3(0.0f));
+  triangles_.clear();
+  triangles_.reserve(static_cast<std::size_t>(42 * (count - 1)));
+  for (int i = 0; i < kRows - 1; ++i) {
+    for (int k = 0; k < count - 1; ++k) {
+      const int a = k + i * count;
+      const int b = k + (i + 1) * count;
+      triangles_.insert(triangles_.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+  }
+
+  mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "Spiral";
+  // Assigning triangles fits the bounds to the vertices present, and later vertex writes keep
+  // them; two opposite corners of the box in place of the first vertices fix the box for good.
+  const float half = kBoundsSize * 0.5f;
+  std::vector<glm::vec3> corners = vertices;
+  corners[0] = glm::vec3(-half);
+  corners[1] = glm::vec3(half);
+  mesh->SetVertices(corners);
+  mesh->SetTriangles(triangles_);
+  mesh->SetVertices(vertices);
+  mesh->MarkDynamic();
+  filter.Get()->SetSharedMesh(mesh);
+}
+
+void Spiral::UpdateCut(glm::vec3 left, glm::vec3 right, float height, bool force) {
+  lastCutTime = engine::Time::time();
+  if (force) {
+    lastLeft = left;
+    lastRight = right;
+    lastHeight = height;
+    return;
+  }
+  lastLeft = engine::MoveTowards(lastLeft, left, sliceStep);
+  lastRight = engine::MoveTowards(lastRight, right, sliceStep);
+  lastHeight = engine::MoveTowards(lastHeight, height, sliceStep);
+}
+
+bool Spiral::Move(glm::vec3 center, float turn) {
+  const glm::vec3 middle = (lastLeft + lastRight) / 2.0f;
+  const float dy = center.y - middle.y;
+  const float dz = center.z - middle.z;
+  const float m = std::sqrt(dy * dy + dz * dz);
+  const float advance = turn / 180.0f * 3.1415927f * m * factor;
+
+  engine::Transform& self = transform();
+  self.SetPosition(self.position() + direction * advance);
+  self.Rotate(glm::vec3(-(m * turn) / (advance * 0.5f + radius), 0.0f, 0.0f), engine::Space::Self);
+  radius += advance;
+
+  const engine::Transform& frame = rend.Get()->transform();
+  const glm::vec3 down(0.0f, lastHeight, 0.0f);
+  const glm::vec3 l = frame.InverseTransformPoint(lastLeft);
+  const glm::vec3 r = frame.InverseTransformPoint(lastRight);
+  const glm::vec3 ld = frame.InverseTransformPoint(lastLeft - down);
+  const glm::vec3 rd = frame.InverseTransformPoint(lastRight - down);
+  const glm::vec3 column[kRows] = {rd, ld, ld, l, l, r, r, rd};
+  for (int row = 0; row < kRows; ++row) {
+    vertices[static_cast<std::size_t>(I(index, row))] = column[row];
+  }
+  const int closing = std::clamp(index + 1, 0, count - 1);
+  const glm::vec3 end = (l + r) / 2.0f;
+  for (int row = 0; row < kRows; ++row) {
+    vertices[static_cast<std::size_t>(I(closing, row))] = end;
+  }
+
+  mesh->SetVertices(vertices);
+  mesh->RecalculateNormals();
+
+  if (glm::distance(r, vertices[static_cast<std::size_t>(index - 1)]) > step) {
+    ++index;
+  }
+  if (closing >= count - 1) {
+    return false;
+  }
+  return engine::Time::time() - lastCutTime < throwTimer;
+}
+
+void Spiral::Throw() {
+  if (index == 1) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  const glm::vec3 tip = vertices[static_cast<std::size_t>(index)];
+  for (int c = index + 1; c < count; ++c) {
+    for (int row = 0; row < kRows; ++row) {
+      vertices[static_cast<std::size_t>(I(c, row))] = tip;
+    }
+  }
+  mesh->SetVertices(vertices);
+  mesh->RecalculateBounds();
+  coll.Get()->SetSharedMesh(mesh);
+  engine::Rigidbody* rigidbody = body.Get();
+  rigidbody->SetIsKinematic(false);
+  rigidbody->SetVelocity(direction);
+  engine::Destroy(gameObject(), 3.0f);
+}
