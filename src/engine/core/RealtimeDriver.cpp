@@ -10,6 +10,7 @@ namespace engine {
 
 void RealtimeDriver::Run() {
   using Clock = std::chrono::steady_clock;
+  Time::SetSteppedRealtime(false);
   Clock::time_point previous = Clock::now();
   while (!Loop::quitRequested()) {
     const Clock::time_point frameStart = Clock::now();

@@ -46,6 +46,9 @@ class Scene {
   Scene() = default;
   ~Scene();
 
+  template <class F>
+  static bool VisitActiveFrom(const GameObject& object, F& visit);
+
   static std::unique_ptr<GameObject> Copy(const GameObject& original);
   GameObject& Adopt(std::unique_ptr<GameObject> copy, Transform* parent);
   // Without a position the copy keeps the original's local pose under a parent, or takes its
@@ -83,25 +86,25 @@ template <class T>
 std::vector<T*> FindObjectsOfType();
 
 template <class F>
-void Scene::VisitActive(F&& visit) const {
-  std::vector<const GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
-    if ((*it)->activeInHierarchy()) {
-      stack.push_back(it->get());
+bool Scene::VisitActiveFrom(const GameObject& object, F& visit) {
+  if (!visit(object)) {
+    return false;
+  }
+  const Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    const GameObject& child = t.GetChild(i).gameObject();
+    if (child.activeInHierarchy() && !VisitActiveFrom(child, visit)) {
+      return false;
     }
   }
-  while (!stack.empty()) {
-    const GameObject* object = stack.back();
-    stack.pop_back();
-    if (!visit(*object)) {
+  return true;
+}
+
+template <class F>
+void Scene::VisitActive(F&& visit) const {
+  for (const auto& root : roots_) {
+    if (root->activeInHierarchy() && !VisitActiveFrom(*root, visit)) {
       return;
-    }
-    const Transform& t = object->transform();
-    for (int i = t.childCount() - 1; i >= 0; --i) {
-      const GameObject& child = t.GetChild(i).gameObject();
-      if (child.activeInHierarchy()) {
-        stack.push_back(&child);
-      }
     }
   }
 }

@@ -6,6 +6,7 @@ namespace engine {
 
 class HeadlessDriver;
 class Loop;
+class RealtimeDriver;
 
 namespace detail {
 // Times built from float steps (0.02 s frames, a 0.1 s delay) differ from their decimal sums by
@@ -51,6 +52,7 @@ class Time {
  private:
   friend class HeadlessDriver;
   friend class Loop;
+  friend class RealtimeDriver;
 
   static void Reset() noexcept;
   static void BeginFrame(double realDeltaSeconds) noexcept;
