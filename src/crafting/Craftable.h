@@ -83,9 +83,9 @@ class Craftable : public BasicBehaviour {
   // Authoring hook; parts in play are already generated.
   void Save(std::string_view) {}
 
-  // Per-frame carving with the player's cutter; turn is the degrees the part turned this frame.
-  // Returns the carved width, which drives the carving sound.
-  float Cut(const Cutter& cutter, float turn);
+  // Per-frame carving with the player's cutter; turned is the degrees the part turned this
+  // frame. Returns the carved width, which drives the carving sound.
+  float Cut(const Cutter& cutter, float turned);
   // Instant carving with a whole template cutter, used to build a pencil's target.
   void Cut(const Cutter& cutter);
   // Turning cut of ring i at the world point's height; returns the depth cut (0.04 for a touch).
@@ -106,7 +106,7 @@ class Craftable : public BasicBehaviour {
   float WorldHeight(const glm::vec3& local) const;
   void MarkRing(int i);
   void UpdateShaving(const Cutter& cutter, int e, int first, int last, float total);
-  void MoveShavings(float turn);
+  void MoveShavings(float turned);
   // True when the mesh has the tube's own triangle list, which lets normals be gathered ring by
   // ring instead of through the index list.
   bool TubeTopology() const;

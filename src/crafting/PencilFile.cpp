@@ -1,0 +1,72 @@
+#include "crafting/PencilFile.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+static_assert(sizeof(glm::vec3) == 12, "vertices are copied as packed float triples");
+static_assert(std::endian::native == std::endian::little,
+              "the pencil file is read and written in the machine's byte order");
+
+void PutBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PencilFile::Encode(std::span<const std::span<const glm::vec3>> parts,
+                                             std::int32_t shape, std::int32_t score,
+                                             std::int32_t badgeIndex) {
+  std::size_t size = 12;
+  for (const auto& part : parts) {
+    size += part.size() * 12;
+  }
+  std::vector<std::uint8_t> out;
+  out.reserve(size);
+  for (const auto& part : parts) {
+    for (const glm::vec3& v : part) {
+      const float xyz[3] = {v.x, v.y, v.z};
+      PutBytes(out, xyz, sizeof xyz);
+    }
+  }
+  for (const std::int32_t value : {shape, score, badgeIndex}) {
+    PutBytes(out, &value, sizeof value);
+  }
+  return out;
+}
+
+PencilFile PencilFile::Decode(std::span<const std::uint8_t> bytes, int partCount, int vertexCount) {
+  PencilFile file;
+  const std::size_t blockSize = vertexCount > 0 ? static_cast<std::size_t>(vertexCount) * 12 : 0;
+  std::size_t offset = 0;
+  for (int part = 0; part < partCount; ++part) {
+    auto& block = file.blocks.emplace_back();
+    if (bytes.size() - offset < blockSize) {
+      offset = bytes.size();
+      continue;
+    }
+    std::vector<glm::vec3> vertices(static_cast<std::size_t>(vertexCount));
+    std::memcpy(vertices.data(), bytes.data() + offset, blockSize);
+    offset += blockSize;
+    bool finite = true;
+    for (const glm::vec3& v : vertices) {
+      finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    if (finite) {
+      block = std::move(vertices);
+    }
+  }
+  for (auto* value : {&file.shape, &file.score, &file.badgeIndex}) {
+    if (bytes.size() - offset < 4) {
+      break;
+    }
+    std::int32_t read = 0;
+    std::memcpy(&read, bytes.data() + offset, 4);
+    offset += 4;
+    *value = read;
+  }
+  return file;
+}
