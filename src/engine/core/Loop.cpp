@@ -9,6 +9,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ void Loop::Step(double realDeltaSeconds) {
     Time::EndFixedStep();
   }
   Lifecycle::RunPendingStarts();
+  UiSystem::ProcessInput();
   Lifecycle::updates().Run();
   detail::RoutineScheduler::RunFrame();
   detail::InvokeScheduler::Run();

@@ -4,8 +4,8 @@ namespace engine {
 
 // One frame of the game, in this order and nowhere else:
 //   queued messages → input → fixed steps (each: FixedUpdate, physics hook, fixed-step routines)
-//   → pending Start calls → Update → routines (next frame, seconds, real seconds, conditions)
-//   → named delayed calls → tween pass → LateUpdate → render hook → end-of-frame routines
+//   → pending Start calls → UI pointer events → Update → routines (next frame, seconds, real
+//   seconds, conditions) → named delayed calls → tween pass → LateUpdate → render hook → end-of-frame routines
 //   → deferred destruction.
 // Drivers call Step; nothing else advances time.
 class Loop {

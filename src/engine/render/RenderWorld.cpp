@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,7 @@ void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
         renderer.Draw(mesh, i, *material, world, meshRenderer->sortingOrder);
     }
   }
+  UiSystem::Draw(renderer);
   renderer.Render(camera->view(), camera->backgroundColor, target);
 }
 

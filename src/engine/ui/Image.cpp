@@ -1,0 +1,111 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/math/MathUtil.h"
+#include "engine/render/GlyphTextures.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kCornerSegments = 8;
+constexpr int kCircleSegments = 64;
+
+// A code point as UTF-8, for laying an icon out as a one-character text.
+std::string_view EncodeUtf8(char32_t c, std::array<char, 4>& buffer) {
+  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (c < 0x80) {
+    buffer[0] = byte(c);
+    return {buffer.data(), 1};
+  }
+  if (c < 0x800) {
+    buffer[0] = byte(0xC0 | (c >> 6));
+    buffer[1] = byte(0x80 | (c & 0x3F));
+    return {buffer.data(), 2};
+  }
+  if (c < 0x10000) {
+    buffer[0] = byte(0xE0 | (c >> 12));
+    buffer[1] = byte(0x80 | ((c >> 6) & 0x3F));
+    buffer[2] = byte(0x80 | (c & 0x3F));
+    return {buffer.data(), 3};
+  }
+  buffer[0] = byte(0xF0 | (c >> 18));
+  buffer[1] = byte(0x80 | ((c >> 12) & 0x3F));
+  buffer[2] = byte(0x80 | ((c >> 6) & 0x3F));
+  buffer[3] = byte(0x80 | (c & 0x3F));
+  return {buffer.data(), 4};
+}
+
+}  // namespace
+
+std::unique_ptr<Component> Image::Clone() const {
+  return std::make_unique<Image>(*this);
+}
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = Clamp01(amount);
+}
+
+void Image::Prepare(float canvasScale) {
+  if (shape != ImageShape::Icon) {
+    return;
+  }
+  const glm::vec2 size = frame().rect.size();
+  const float side = std::min(size.x, size.y);
+  TextSettings settings;
+  settings.pixelSize = std::max(1, RoundToInt(side * canvasScale));
+  settings.unitsPerPixel = side / static_cast<float>(settings.pixelSize);
+  settings.horizontal = HorizontalAlign::Center;
+  settings.vertical = VerticalAlign::Middle;
+  settings.box = size;
+  settings.richText = false;
+  std::array<char, 4> utf8{};
+  iconLayout_.Get(UiSystem::font(), UiSystem::atlas(), EncodeUtf8(icon, utf8), settings);
+}
+
+void Image::Submit(UiDrawContext& context) {
+  const Rect& rect = frame().rect;
+  const glm::mat4 world = context.canvasToPixels * frame().toCanvas;
+  const glm::vec4 tint = drawColor();
+  if (shape == ImageShape::Icon) {
+    context.glyphs->Draw(*context.renderer, iconLayout_.layout().quads(), tint,
+                         world * glm::translate(glm::mat4(1.0f), {rect.min, 0.0f}), RenderLayer::UI,
+                         context.sortingOrder);
+    return;
+  }
+
+  std::vector<UiVertex>& triangles = *context.scratch;
+  triangles.clear();
+  const Rect uv{glm::vec2(0.0f), glm::vec2(1.0f)};
+  if (type == ImageType::Filled) {
+    ShapeGeometry::AppendFill(rect, uv, {fillMethod, fillAmount_, fillOrigin, fillClockwise},
+                              triangles);
+  } else if (shape == ImageShape::RoundedRectangle) {
+    ShapeGeometry::AppendRoundedRect(rect, uv, cornerRadius, kCornerSegments, triangles);
+  } else if (shape == ImageShape::Circle) {
+    const glm::vec2 size = rect.size();
+    ShapeGeometry::AppendCircle(rect.center(), 0.5f * std::min(size.x, size.y), uv, kCircleSegments,
+                                triangles);
+  } else {
+    ShapeGeometry::AppendFill(rect, uv, ImageFill{}, triangles);
+  }
+
+  // The renderer draws quads; a triangle is a quad whose last corner repeats its third.
+  vertices_.clear();
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    for (std::size_t corner : {i, i + 1, i + 2, i + 2}) {
+      vertices_.push_back({{triangles[corner].position, 0.0f}, triangles[corner].uv, tint});
+    }
+  }
+  if (!vertices_.empty()) {
+    context.renderer->DrawQuads(vertices_, sprite, world, RenderLayer::UI, context.sortingOrder);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ShapeGeometry.h"
+#include "engine/ui/TextCache.h"
+
+namespace engine {
+
+class Texture;
+
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Icon };
+enum class ImageType { Simple, Filled };
+
+// A coloured shape filling its rectangle: a plain or rounded rectangle, the largest circle that
+// fits, or an icon glyph drawn from the font's icon face. A sprite texture, when set, is
+// stretched over the shape. A filled image shows only the part of its rectangle that its fill
+// amount says (rectangles only; shape and corners are ignored while filled).
+class Image final : public Graphic {
+ public:
+  std::unique_ptr<Component> Clone() const override;
+
+  ImageShape shape = ImageShape::Rectangle;
+  float cornerRadius = 0.0f;  // canvas units, for RoundedRectangle
+  char32_t icon = 0;          // code point, for Icon
+  std::shared_ptr<const Texture> sprite;
+
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;  // see ImageFill
+  bool fillClockwise = true;
+
+  float fillAmount() const { return fillAmount_; }
+  // Clamped to [0, 1].
+  void SetFillAmount(float amount);
+
+ protected:
+  void Prepare(float canvasScale) override;
+  void Submit(UiDrawContext& context) override;
+
+ private:
+  float fillAmount_ = 1.0f;
+  std::vector<QuadVertex> vertices_;
+  TextCache iconLayout_;
+};
+
+}  // namespace engine
