@@ -1,6 +1,7 @@
 // Time and heap allocations of a steady-state headless frame: 1,000 enabled behaviours with a
-// little work in Update, plus routines and repeating delayed calls that keep re-arming. Once
-// warmed up a frame must allocate nothing. Also the cost of resolving weak references.
+// little work in Update, 1,000 endlessly looping tweens on their transforms, plus routines and
+// repeating delayed calls that keep re-arming. Once warmed up a frame must allocate nothing. Also
+// the cost of resolving weak references.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/anim/TransformTweens.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
@@ -78,14 +81,30 @@ Routine Pulse() {
 constexpr int kBehaviours = 1000;
 constexpr int kRoutines = 100;
 constexpr int kRepeatingCalls = 100;
+constexpr int kTweens = 1000;
 
 void SteadyScene() {
   Loop::Reset();
   Scene& scene = Scene::current();
   GameObject& root = scene.CreateGameObject("root");
-  for (int i = 0; i < kBehaviours; ++i) {
+  for (int i = 0; i < std::max(kBehaviours, kTweens); ++i) {
     GameObject& object = scene.CreateGameObject("bobber");
     object.transform().SetParent(&root.transform());
+    // The bobber writes the position; the tweens turn and scale, as the game's screens do.
+    const float duration = 0.5f + 0.001f * static_cast<float>(i);
+    if (i < kTweens) {
+      if (i % 2 == 0) {
+        Tweens::LocalRotate(object.transform(), {0.0f, 0.0f, 90.0f}, duration)
+            .SetLoops(-1, LoopType::Yoyo);
+      } else {
+        Tweens::Scale(object.transform(), 1.2f, duration)
+            .SetEase(Ease::OutBack)
+            .SetLoops(-1, LoopType::Yoyo);
+      }
+    }
+    if (i >= kBehaviours) {
+      continue;
+    }
     Bobber& bobber = object.AddComponent<Bobber>(static_cast<float>(i) * 0.01f);
     if (i < kRoutines) {
       bobber.StartRoutine(Pulse());
@@ -94,7 +113,6 @@ void SteadyScene() {
       bobber.InvokeRepeating("Tick", 0.0f, 0.03f);
     }
   }
-  // Running tweens join the steady scene here, so that the tween pass is measured with the rest.
 }
 
 void BM_SteadyFrame(benchmark::State& state) {
@@ -121,6 +139,7 @@ void BM_SteadyFrame(benchmark::State& state) {
   state.counters["median_frame_us"] = frameMicros[frameMicros.size() / 2];
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocated) / static_cast<double>(std::max(frames, 1L));
+  Tweens::KillAll();
   Loop::Reset();
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
