@@ -10,6 +10,7 @@
 #include "engine/core/RealtimeDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/fx/FxWorld.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
@@ -149,6 +150,7 @@ void Runtime::EndFrame() {
   AudioDevice::Update(Time::unscaledDeltaTime());
   if (renderer_->active() && (target_ || mode_ == Mode::Windowed)) {
     const glm::ivec2 size = pixelSize();
+    FxWorld::Submit(*renderer_);
     RenderWorld::Render(*renderer_, size.x, size.y, target_.get());
     if (!capturePath_.empty()) {
       PixelBuffer pixels;

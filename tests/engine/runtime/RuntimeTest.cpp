@@ -19,6 +19,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -206,6 +208,29 @@ TEST_F(GpuRuntime, OffscreenFramesDrawTheSceneAtTheRequestedSize) {
   const glm::u8vec4 corner = pixels.At(1, 1);
   EXPECT_GT(centre.x, 100);  // lit quad
   EXPECT_EQ(corner, glm::u8vec4(0, 0, 255, 255));
+}
+
+TEST_F(GpuRuntime, ParticlesAreDrawnInTheFrame) {
+  Open(Runtime::Mode::Offscreen);
+  GameObject& camera = Scene::current().CreateGameObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition({0.0f, 0.0f, -5.0f});
+  camera.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  GameObject& sparks = Scene::current().CreateGameObject("Sparks");
+  ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
+  system.main.playOnAwake = false;
+  system.main.startSpeed = 0.0f;
+  system.main.startSize = 2.0f;
+  system.main.startColor = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+  system.shape.type = ParticleShapeType::None;
+  sparks.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(
+      std::make_shared<Material>("Particles"));
+  system.Emit(1);
+  runtime->Step(1);
+  PixelBuffer pixels;
+  ASSERT_TRUE(runtime->ReadFrame(pixels));
+  EXPECT_GT(pixels.At(32, 48).x, 100);
+  EXPECT_EQ(pixels.At(1, 1), glm::u8vec4(0, 0, 0, 255));
 }
 
 TEST_F(GpuRuntime, AFrameCanBeCapturedToAPicture) {
