@@ -5,6 +5,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WorldText.h"
 
 namespace engine::testing {
 namespace {
@@ -56,6 +57,21 @@ TEST_F(UiTextTest, DrawingLaysOutAgainWhenTheRectangleChanges) {
   text->GetComponent<RectTransform>()->sizeDelta.x = 300.0f;
   UiSystem::Draw(renderer);
   EXPECT_GT(text->layout().lineCount(), 1);
+}
+
+TEST_F(UiTextTest, WorldTextIsCentredOnItsObjectInWorldUnits) {
+  auto& label = Scene::current().CreateGameObject("Price").AddComponent<WorldText>();
+  label.text = "$250";
+  label.fontSize = 64;
+  label.characterSize = 0.5f;
+  Renderer renderer;
+  UiSystem::Draw(renderer);
+  const Rect& block = label.layout().block();
+  EXPECT_NEAR(block.center().x, 0.0f, 0.01f);
+  EXPECT_NEAR(block.center().y, 0.0f, 0.01f);
+  // One line of a 64-pixel font at half a unit per font size.
+  EXPECT_GT(block.size().y, 0.4f);
+  EXPECT_LT(block.size().y, 1.0f);
 }
 
 }  // namespace
