@@ -1,0 +1,23 @@
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+std::unique_ptr<Component> MeshFilter::Clone() const {
+  auto copy = std::make_unique<MeshFilter>(*this);
+  copy->ownsMesh_ = false;
+  return copy;
+}
+
+const std::shared_ptr<Mesh>& MeshFilter::mesh() {
+  if (!ownsMesh_) {
+    auto copy = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
+    if (mesh_) {
+      copy->name = mesh_->name + " Instance";
+    }
+    mesh_ = std::move(copy);
+    ownsMesh_ = true;
+  }
+  return mesh_;
+}
+
+}  // namespace engine
