@@ -1,0 +1,384 @@
+#include "content/ContentChecker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/ColourVision.h"
+#include "engine/math/MathUtil.h"
+#include "game/TranslationTable.h"
+
+namespace {
+
+// Progress keys built from a pencil's name are "Pencil" + name; these are the keys of the record
+// that begin the same way.
+bool CollidesWithProgressKey(const std::string& name) {
+  if (name == "Index" || name == "Shape") {
+    return true;
+  }
+  if (name.rfind("Shape", 0) == 0) {
+    std::string rest = name.substr(5);
+    return std::all_of(rest.begin(), rest.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  }
+  return false;
+}
+
+// A name is a translation key, a file name (the saved pencil) and a column of the translation
+// table, so it keeps to letters, digits, spaces, hyphens and apostrophes.
+bool PlainName(const std::string& name) {
+  if (name.empty() || name.front() == ' ' || name.back() == ' ') {
+    return false;
+  }
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '\'';
+  });
+}
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+float CurveMax(const engine::Curve& curve, int samples) {
+  float best = 0.0f;
+  for (int j = 0; j < samples; ++j) {
+    best = std::max(best, curve.Evaluate(static_cast<float>(j) / static_cast<float>(samples)));
+  }
+  return best;
+}
+
+class Checker {
+ public:
+  Checker(const Content& content, std::string_view translations)
+      : content_(content), checkTranslations_(!translations.empty()) {
+    if (checkTranslations_) {
+      english_ = TranslationTable::Parse(translations, 1, 1);
+      chinese_ = TranslationTable::Parse(translations, 1, 2);
+      russian_ = TranslationTable::Parse(translations, 1, 3);
+    }
+  }
+
+  std::vector<ContentProblem> Run() {
+    for (const MaterialDefinition& material : content_.materials) {
+      CheckMaterial(material);
+    }
+    for (const BodyDefinition& body : content_.bodies) {
+      CheckBody(body);
+    }
+    for (const CutterDefinition& cutter : content_.cutters) {
+      CheckCutter(cutter);
+    }
+    if (content_.sets.empty()) {
+      Add("sets.json", "", "there must be at least one set");
+    }
+    for (std::size_t s = 0; s < content_.sets.size(); ++s) {
+      CheckSet(content_.sets[s], s == 0);
+    }
+    CheckScene();
+    CheckEnvironment();
+    return std::move(problems_);
+  }
+
+ private:
+  void Add(const std::string& file, const std::string& entry, std::string rule) {
+    problems_.push_back(ContentProblem{file, entry, std::move(rule)});
+  }
+
+  void CheckMaterial(const MaterialDefinition& material) {
+    std::string entry = "material " + material.name;
+    if (material.shader != "Standard" && material.shader != "Custom/Pencil") {
+      Add(material.file, entry, "shader must be Standard or Custom/Pencil");
+    }
+    if (material.shader == "Custom/Pencil" && !(material.heights[0] >= material.heights[1] &&
+                                                material.heights[1] >= material.heights[2])) {
+      Add(material.file, entry, "band heights must go down from the tip");
+    }
+  }
+
+  void CheckBody(const BodyDefinition& body) {
+    std::string entry = "body " + body.name;
+    static constexpr CraftableType kOrder[] = {CraftableType::Color, CraftableType::Wood,
+                                               CraftableType::Rod};
+    bool ordered = body.parts.size() == 3;
+    for (std::size_t i = 0; ordered && i < 3; ++i) {
+      ordered = body.parts[i].type == kOrder[i];
+    }
+    if (!ordered) {
+      Add(body.file, entry,
+          "parts must be three: Color (lacquer), Wood, Rod (core), in that order");
+    }
+    if (!content_.FindMaterial(body.wood)) {
+      Add(body.file, entry, "wood material \"" + body.wood + "\" is not in materials.json");
+    }
+    for (std::size_t i = 0; i < body.parts.size(); ++i) {
+      const PartDefinition& part = body.parts[i];
+      const PartDefinition& first = body.parts[0];
+      std::string partEntry = entry + ", part " + std::to_string(i);
+      if (part.count.x < 5) {
+        Add(body.file, partEntry, "count.x (rings) must be at least 5");
+      }
+      if (part.count.y < 4) {
+        Add(body.file, partEntry, "count.y (vertices per ring) must be at least 4");
+      }
+      if (part.count != first.count) {
+        Add(body.file, partEntry, "count must be the same for every part of a pencil");
+      }
+      if (part.size.x != first.size.x || part.bottom != first.bottom) {
+        Add(body.file, partEntry,
+            "size.x and bottom must be the same for every part (same ring spacing and placement)");
+      }
+      if (i > 0 && part.size.y > body.parts[i - 1].size.y) {
+        Add(body.file, partEntry, "a part must lie inside the part before it (size.y)");
+      }
+      if (part.shape.length() == 0) {
+        Add(body.file, partEntry, "shape curve needs at least one key");
+      }
+      if (part.count.y >= 4 && part.shape.length() > 0) {
+        float radius = part.size.y * CurveMax(part.shape, part.count.y);
+        float sag = radius *
+                    (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(part.count.y)));
+        if (sag > ContentChecker::kContactTolerance) {
+          Add(body.file, partEntry,
+              fmt::format("too few vertices per ring for a steady turning contact: a ring of "
+                          "radius {:.2f} needs count.y of at least {}",
+                          radius,
+                          static_cast<int>(std::ceil(
+                              std::numbers::pi_v<float> /
+                              std::acos(1.0f - ContentChecker::kContactTolerance / radius)))));
+        }
+      }
+      if (part.spiralRadius <= 0.0f || part.spiralLenght <= 0.0f) {
+        Add(body.file, partEntry, "spiralRadius and spiralLenght must be positive");
+      } else if (ContentChecker::ShortestShavingColumns(part) <
+                 ContentChecker::kMinShavingColumns) {
+        Add(body.file, partEntry,
+            fmt::format("shavings too short to curl: spiralLenght / spiralRadius must be at "
+                        "least {:.2f}",
+                        4.0f * 1.5f * 2.0f * std::numbers::pi_v<float> / 16.0f / 0.75f));
+      }
+    }
+  }
+
+  void CheckCutter(const CutterDefinition& cutter) {
+    std::string entry = "cutter " + cutter.name;
+    if (cutter.directions.empty() || cutter.directions.size() > 4) {
+      Add(cutter.file, entry, "directions must have 1 to 4 entries (one per shaving)");
+    }
+    if (cutter.step <= 0.0f || ContentChecker::EdgePoints(cutter) < 2) {
+      Add(cutter.file, entry, "the edge needs at least 2 points (size.x / step + 1)");
+    }
+    if (cutter.curve.length() == 0) {
+      Add(cutter.file, entry, "curve needs at least one key");
+    }
+    if (cutter.mode != CutterMode::Turn && cutter.maxSides > static_cast<int>(cutter.mode)) {
+      Add(cutter.file, entry, "maxSides must not exceed the faces of the mode");
+    }
+    if (!content_.FindMaterial(cutter.material)) {
+      Add(cutter.file, entry, "material \"" + cutter.material + "\" is not in materials.json");
+    }
+  }
+
+  bool Translated(const std::string& name) const {
+    std::string key = TranslationTable::Key(name);
+    for (const auto* column : {&english_, &chinese_, &russian_}) {
+      auto found = column->find(key);
+      if (found == column->end() || found->second.empty()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Shown names are translation keys; the basic pencil is never shown by name.
+  void CheckName(const std::string& file, const std::string& entry, const std::string& name,
+                 bool shown) {
+    if (!PlainName(name)) {
+      Add(file, entry, "a name keeps to letters, digits, spaces, hyphens and apostrophes");
+    }
+    if (CollidesWithProgressKey(name)) {
+      Add(file, entry, "the name collides with a progress key (\"Pencil\" + name)");
+    }
+    if (!names_.insert(Lower(name)).second) {
+      Add(file, entry, "the name is used twice (names are progress keys and file names)");
+    }
+    if (shown && checkTranslations_ && !Translated(name)) {
+      Add(file, entry, "the name has no complete row in the translation table");
+    }
+  }
+
+  void CheckSet(const SetDefinition& set, bool first) {
+    std::string entry = "set " + set.name;
+    if (!PlainName(set.name)) {
+      Add(set.file, entry, "a name keeps to letters, digits, spaces, hyphens and apostrophes");
+    }
+    if (checkTranslations_ && !Translated(set.name)) {
+      Add(set.file, entry, "the name has no complete row in the translation table");
+    }
+    const BodyDefinition* body = content_.FindBody(set.body);
+    if (!body) {
+      Add(set.file, entry, "body \"" + set.body + "\" is not in bodies.json");
+    }
+    CheckMaterials(set, entry);
+    if (set.pencils.empty()) {
+      Add(set.file, entry, "a set needs at least one pencil");
+    }
+    if (set.step <= 0.0f || set.selectTime < 0.0f) {
+      Add(set.file, entry, "step must be positive and selectTime not negative");
+    }
+    CheckName(set.file, entry + ", basic pencil", set.basicPencil, false);
+    for (std::size_t p = 0; p < set.pencils.size(); ++p) {
+      const PencilDefinition& pencil = set.pencils[p];
+      std::string pencilEntry = entry + ", pencil " + pencil.name;
+      CheckName(set.file, pencilEntry, pencil.name, true);
+      if (pencil.cutters.empty() || pencil.cutters.size() > 4) {
+        Add(set.file, pencilEntry, "a pencil has 1 to 4 phases (cutters)");
+      }
+      for (const std::string& name : pencil.cutters) {
+        const CutterDefinition* cutter = content_.FindCutter(name);
+        if (!cutter) {
+          Add(set.file, pencilEntry, "cutter \"" + name + "\" is not in cutters.json");
+        } else if (body && !body->parts.empty()) {
+          CheckCutterOnBody(set.file, pencilEntry, *cutter, body->parts[0], first && p == 0);
+        }
+      }
+    }
+  }
+
+  void CheckMaterials(const SetDefinition& set, const std::string& entry) {
+    std::vector<glm::vec3> seen;
+    for (const std::string& name : set.colors) {
+      const MaterialDefinition* material = content_.FindMaterial(name);
+      if (!material) {
+        Add(set.file, entry, "lacquer \"" + name + "\" is not in materials.json");
+        continue;
+      }
+      seen.push_back(ColourVision::Deuteranopia(glm::vec3(material->color)));
+    }
+    for (const std::string& name : set.rods) {
+      if (!content_.FindMaterial(name)) {
+        Add(set.file, entry, "core \"" + name + "\" is not in materials.json");
+      }
+    }
+    for (std::size_t a = 0; a < seen.size(); ++a) {
+      for (std::size_t b = a + 1; b < seen.size(); ++b) {
+        float distance = ColourVision::Distance(seen[a], seen[b]);
+        if (distance < ContentChecker::kMinLacquerDistance) {
+          Add(set.file, entry,
+              fmt::format("lacquers {} and {} look alike under deuteranopia (difference {:.1f}, "
+                          "at least {:.0f} needed)",
+                          set.colors[a], set.colors[b], distance,
+                          ContentChecker::kMinLacquerDistance));
+        }
+      }
+    }
+  }
+
+  void CheckCutterOnBody(const std::string& file, const std::string& entry,
+                         const CutterDefinition& cutter, const PartDefinition& part,
+                         bool tutorial) {
+    std::string where = entry + ", cutter " + cutter.name;
+    float spacing = ContentChecker::RingSpacing(part);
+    if (std::abs(cutter.step - spacing) > 1e-5f * spacing) {
+      Add(file, where,
+          fmt::format("the cutter's step {} must equal the ring spacing {}", cutter.step, spacing));
+      return;
+    }
+    if (cutter.step > 0.0f) {
+      // The ring under edge point 0, as carving finds it: parts sit at the pencil's origin.
+      int first = engine::RoundToInt((cutter.offset.x - cutter.size.x / 2.0f) / spacing) + 1;
+      int last = first + ContentChecker::EdgePoints(cutter) - 1;
+      if (first < 3 || last > part.count.x - 2) {
+        Add(file, where,
+            fmt::format("the edge covers rings {} to {}, outside the carvable rings 3 to {}", first,
+                        last, part.count.x - 2));
+      }
+    }
+    glm::vec3 pencil = content_.scene.pencilPosition;
+    for (float shift : {0.0f, tutorial ? ContentChecker::kTutorialShift : 0.0f}) {
+      glm::vec3 target = pencil - glm::vec3(shift, 0.0f, 0.0f) + cutter.offset;
+      if (target.x < ContentChecker::kDragMinX || target.x > ContentChecker::kDragMaxX ||
+          target.y < ContentChecker::kDragMinY || target.y > ContentChecker::kDragMaxY) {
+        Add(file, where,
+            fmt::format("the target ({:.2f}, {:.2f}) lies outside the drag limits x {} … {}, "
+                        "y {} … {}{}",
+                        target.x, target.y, ContentChecker::kDragMinX, ContentChecker::kDragMaxX,
+                        ContentChecker::kDragMinY, ContentChecker::kDragMaxY,
+                        shift > 0.0f ? " (in the tutorial)" : ""));
+        break;
+      }
+    }
+    if (cutter.offset.y > ContentChecker::kBreakHeight) {
+      Add(file, where, "the target lies above the pencil's axis: reaching it breaks the pencil");
+    }
+  }
+
+  void CheckScene() {
+    const SceneValues& scene = content_.scene;
+    const std::vector<int>& marks = scene.thresholds;
+    bool ascending = marks.size() == 3;
+    for (std::size_t i = 0; ascending && i < marks.size(); ++i) {
+      ascending = marks[i] >= 1 && marks[i] <= 100 && (i == 0 || marks[i] > marks[i - 1]);
+    }
+    if (!ascending) {
+      Add(scene.file, "thresholds",
+          "the pass, silver and gold marks must rise strictly within 1 … 100");
+    }
+    if (scene.nextArea <= 0.0f) {
+      Add(scene.file, "cutStage", "nextArea must be positive");
+    }
+    for (std::size_t i = 0; i < scene.framings.size(); ++i) {
+      float fov = scene.framings[i].fieldOfView;
+      // The zoom setting moves the view by up to 20 degrees either way.
+      if (fov - 20.0f <= 1.0f || fov + 20.0f >= 179.0f) {
+        Add(scene.file, "cameras", "a field of view must stay within 21 … 159 degrees");
+        break;
+      }
+    }
+  }
+
+  void CheckEnvironment() {
+    const EnvironmentDefinition& environment = content_.environment;
+    if (!content_.FindMaterial(environment.groundMaterial)) {
+      Add(environment.file, "ground", "material is not in materials.json");
+    }
+    for (const BoxDefinition& box : environment.boxes) {
+      if (!content_.FindMaterial(box.material)) {
+        Add(environment.file, "box " + box.name, "material is not in materials.json");
+      }
+    }
+  }
+
+  const Content& content_;
+  bool checkTranslations_;
+  TranslationTable::Words english_, chinese_, russian_;
+  std::set<std::string> names_;
+  std::vector<ContentProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<ContentProblem> ContentChecker::Check(const Content& content,
+                                                  std::string_view translations) {
+  return Checker(content, translations).Run();
+}
+
+float ContentChecker::RingSpacing(const PartDefinition& part) {
+  return part.size.x / static_cast<float>(part.count.x - 3);
+}
+
+int ContentChecker::EdgePoints(const CutterDefinition& cutter) {
+  return engine::RoundToInt(cutter.size.x / cutter.step) + 1;
+}
+
+int ContentChecker::ShortestShavingColumns(const PartDefinition& part) {
+  float columnLength = part.spiralRadius * 1.5f * 2.0f * std::numbers::pi_v<float> / 16.0f;
+  return engine::RoundToInt(part.spiralLenght * 0.75f / columnLength);
+}

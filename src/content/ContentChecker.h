@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "content/ContentDefinitions.h"
+#include "content/ContentProblem.h"
+
+// The rules the content must keep before anything is built from it: ring and angle counts,
+// shared ring spacing, cutter steps and edges, shaving directions, names that cannot collide
+// with progress keys, targets the player can reach, score marks, distinguishable colour variants
+// and translated names. Whether every pencil can actually be carved to its target is
+// PlayabilityCheck's, which needs the built templates.
+class ContentChecker {
+ public:
+  // Where the player's cutter may be dragged during the Cut stage (world units).
+  static constexpr float kDragMinX = -3.8f;
+  static constexpr float kDragMaxX = 3.8f;
+  static constexpr float kDragMinY = 20.0f;
+  static constexpr float kDragMaxY = 33.0f;
+  // The cutter stays above the part while carving only this far past the pencil's axis.
+  static constexpr float kBreakHeight = 0.02f;
+  // A shaving with fewer columns is thrown at its first move instead of curling.
+  static constexpr int kMinShavingColumns = 4;
+  // The turning contact holds while the down-facing vertex stays this close to the edge point.
+  static constexpr float kContactTolerance = 0.01f;
+  // Least colour difference between two lacquers of a set as a deuteranope sees them.
+  static constexpr float kMinLacquerDistance = 12.0f;
+  // The tutorial holds the first pencil this much further toward -x.
+  static constexpr float kTutorialShift = 1.5f;
+
+  // translations: the translation table's text, or empty to skip the translated-name rule.
+  static std::vector<ContentProblem> Check(const Content& content,
+                                           std::string_view translations = {});
+
+  // The ring spacing of a part: its carvable length over the carvable rings.
+  static float RingSpacing(const PartDefinition& part);
+  // Edge points of a cutter: the nearest integer to size.x / step (halves to even), plus 1.
+  static int EdgePoints(const CutterDefinition& cutter);
+  // Columns of the shortest shaving the random factors 0.75 … 1.5 can give.
+  static int ShortestShavingColumns(const PartDefinition& part);
+};

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "crafting/CraftableType.h"
+#include "crafting/CutterMode.h"
+#include "engine/anim/Curve.h"
+
+// Plain definitions read from the content files, before any scene object exists. They hold the
+// authored values only; everything computed from them (ring spacing, edge points, meshes,
+// targets) is built by ContentBuilder. Every entry remembers the file it came from so that a
+// problem found later can still name it.
+
+struct MaterialDefinition {
+  std::string file;
+  std::string name;
+  std::string shader = "Standard";  // "Standard" or the banded "Custom/Pencil"
+  glm::vec4 color{1.0f};
+  float glossiness = 0.5f;
+  // Banded cores only: colours above the first, second and third height and below all three,
+  // heights along the part's local x, descending.
+  std::array<glm::vec4, 4> bands{};
+  std::array<float, 3> heights{};
+};
+
+struct PartDefinition {
+  CraftableType type = CraftableType::Color;
+  glm::vec2 size{2.0f, 1.0f};
+  float bottom = 2.0f;
+  glm::ivec2 count{10, 10};
+  float minRadius = 0.0f;
+  float spiralRadius = 1.0f;
+  float spiralLenght = 1.0f;
+  float spiralFactor = 0.1f;
+  float dustMoveMax = 0.25f;
+  engine::Curve shape;
+  float shiftAngle = 0.0f;
+};
+
+// The parts of one pencil body, lacquer first, then wood, then the core; the lacquer and the
+// core take their materials from the set's colour variant.
+struct BodyDefinition {
+  std::string file;
+  std::string name;
+  std::string wood;  // material of part 1
+  std::vector<PartDefinition> parts;
+};
+
+struct CutterDefinition {
+  std::string file;
+  std::string name;
+  engine::Curve curve;
+  engine::Curve depth;
+  glm::vec3 size{2.0f, 1.0f, 0.1f};
+  float step = 0.1f;
+  float front = 0.9f;
+  CutterMode mode = CutterMode::Turn;
+  int maxSides = -1;
+  std::vector<glm::vec3> directions;
+  // Where the stroke ends, relative to the pencil's origin when the pencil is presented to the
+  // cutter (turned by -angle about its axis): x along the pencil, y below it.
+  glm::vec3 offset{0.0f};
+  float angle = 0.0f;  // degrees about the pencil's axis: which face this cutter is placed for
+  std::string material;
+};
+
+struct PencilDefinition {
+  std::string name;
+  std::vector<std::string> cutters;  // phase order
+};
+
+struct SetDefinition {
+  std::string file;
+  std::string name;
+  std::string body;
+  float step = 3.0f;
+  float selectTime = 0.5f;
+  glm::vec3 moveSelected{0.0f};
+  glm::vec3 rotateSelected{0.0f};
+  float rotateTime = 2.0f;
+  glm::vec3 rotation{0.0f};           // Euler degrees of the set template on the shelf
+  std::array<std::string, 5> colors;  // lacquer of each colour variant
+  std::array<std::string, 5> rods;    // core of each colour variant
+  std::string basicPencil;
+  std::vector<PencilDefinition> pencils;
+};
+
+struct CameraFraming {
+  glm::vec3 position{0.0f};
+  glm::vec3 angles{0.0f};
+  float fieldOfView = 60.0f;
+};
+
+struct BoxDefinition {
+  std::string name;
+  glm::vec3 position{0.0f};
+  glm::vec3 size{1.0f};
+  std::string material;
+};
+
+struct EnvironmentDefinition {
+  std::string file;
+  glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+  glm::vec4 lightColor{1.0f};
+  float lightIntensity = 1.0f;
+  glm::vec4 ambient{0.3f, 0.3f, 0.3f, 1.0f};
+  float groundHeight = 0.0f;  // shavings and broken pieces land here
+  std::string groundMaterial;
+  std::vector<BoxDefinition> boxes;  // workbench, shelf boards
+};
+
+// Values of the stages' fields that the scene sets instead of the defaults.
+struct SceneValues {
+  std::string file;
+  glm::vec3 setPosition{0.0f, 40.0f, -35.0f};
+  glm::vec3 setMove{0.0f, 120.0f, 40.0f};
+  float rotate = 360.0f;
+  float switchTime = 1.0f;
+  glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};
+  glm::vec3 pencilPosition{-7.0f, 30.0f, 0.0f};
+  float nextArea = 0.2f;
+  glm::vec3 pencilStagePosition{0.0f};
+  float pencilStageRadius = 10.0f;
+  glm::vec3 finishPosition{0.0f};
+  std::vector<int> thresholds;            // pass, silver and gold marks of the score
+  std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
+};
+
+struct Content {
+  std::vector<MaterialDefinition> materials;
+  std::vector<BodyDefinition> bodies;
+  std::vector<CutterDefinition> cutters;
+  std::vector<SetDefinition> sets;
+  EnvironmentDefinition environment;
+  SceneValues scene;
+
+  const MaterialDefinition* FindMaterial(const std::string& name) const;
+  const BodyDefinition* FindBody(const std::string& name) const;
+  const CutterDefinition* FindCutter(const std::string& name) const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "content/ContentDefinitions.h"
+
+// Reads the content files (materials.json, bodies.json, cutters.json, sets.json,
+// environment.json, scene.json; the format is described in assets/README.md) into plain
+// definitions. Only the form is checked here: malformed JSON, a missing or unknown field, a value
+// of the wrong kind. The rules between values are ContentChecker's.
+class ContentReader {
+ public:
+  static constexpr std::string_view kFiles[] = {"materials.json",   "bodies.json",
+                                                "cutters.json",     "sets.json",
+                                                "environment.json", "scene.json"};
+
+  // Throws ContentError naming the file, the entry and what is wrong.
+  static Content ReadFolder(const std::filesystem::path& folder);
+  // Reads one file's text into the definitions; which kind it is follows from its name.
+  static void ReadText(std::string_view fileName, std::string_view text, Content& content);
+};

@@ -1,0 +1,200 @@
+#include "content/ContentChecker.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/ContentFolder.h"
+#include "content/ContentProblem.h"
+#include "content/ContentReader.h"
+
+namespace {
+
+std::string Translations() {
+  std::ifstream in(AssetsFolder() / "translations.csv", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const Content& Shipped() {
+  static const Content content = ContentReader::ReadFolder(AssetsFolder() / "content");
+  return content;
+}
+
+std::string Describe(const std::vector<ContentProblem>& problems) {
+  std::string text;
+  for (const ContentProblem& problem : problems) {
+    text += problem.Message() + "\n";
+  }
+  return text;
+}
+
+TEST(ContentChecker, AcceptsTheShippedContent) {
+  std::vector<ContentProblem> problems = ContentChecker::Check(Shipped(), Translations());
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+TEST(ContentChecker, ShippedSetsHaveSixToTenPencilsOfGrowingDifficulty) {
+  ASSERT_GE(Shipped().sets.size(), 3u);
+  EXPECT_EQ(Shipped().sets[0].pencils[0].cutters.size(), 1u);
+  for (const SetDefinition& set : Shipped().sets) {
+    EXPECT_GE(set.pencils.size(), 6u) << set.name;
+    EXPECT_LE(set.pencils.size(), 10u) << set.name;
+  }
+}
+
+// One fault each, made on a copy of the shipped content; the message must name the file, the
+// entry and the rule.
+struct BrokenFixture {
+  const char* fault;
+  std::function<void(Content&)> breakIt;
+  const char* file;
+  const char* entry;
+  const char* rule;
+};
+
+SetDefinition& Meadow(Content& c) {
+  return c.sets[0];
+}
+CutterDefinition& Cutter(Content& c, const char* name) {
+  return *const_cast<CutterDefinition*>(c.FindCutter(name));
+}
+PartDefinition& Lacquer(Content& c) {
+  return c.bodies[0].parts[0];
+}
+
+const BrokenFixture kBroken[] = {
+    {"too few rings",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count.x = 4;
+     },
+     "bodies.json", "body round, part 0", "count.x (rings) must be at least 5"},
+    {"too few vertices per ring",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count.y = 3;
+     },
+     "bodies.json", "body round, part 0", "count.y (vertices per ring) must be at least 4"},
+    {"parts with different counts", [](Content& c) { c.bodies[0].parts[2].count.y = 30; },
+     "bodies.json", "body round, part 2", "count must be the same for every part"},
+    {"parts with different lengths", [](Content& c) { c.bodies[0].parts[1].size.x = 9; },
+     "bodies.json", "body round, part 1", "same ring spacing"},
+    {"parts out of order",
+     [](Content& c) { std::swap(c.bodies[0].parts[0], c.bodies[0].parts[2]); }, "bodies.json",
+     "body round", "Color (lacquer), Wood, Rod (core)"},
+    {"angle steps too coarse for the turning contact",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count.y = 12;
+     },
+     "bodies.json", "body round, part 0", "steady turning contact"},
+    {"shavings too short to curl", [](Content& c) { Lacquer(c).spiralLenght = 0.6f; },
+     "bodies.json", "body round, part 0", "shavings too short to curl"},
+    {"cutter step off the ring spacing", [](Content& c) { Cutter(c, "Cone").step = 0.1f; },
+     "sets.json", "set Meadow, pencil Sprout, cutter Cone", "must equal the ring spacing"},
+    {"edge past the tip", [](Content& c) { Cutter(c, "Cone").offset.x = 8.5f; }, "sets.json",
+     "set Meadow, pencil Sprout, cutter Cone", "outside the carvable rings"},
+    {"edge over the stub", [](Content& c) { Cutter(c, "Groove").offset.x = 1.0f; }, "sets.json",
+     "pencil Clover, cutter Groove", "outside the carvable rings"},
+    {"no shaving direction", [](Content& c) { Cutter(c, "Cone").directions.clear(); },
+     "cutters.json", "cutter Cone", "directions must have 1 to 4 entries"},
+    {"five shaving directions",
+     [](Content& c) { Cutter(c, "Cone").directions.assign(5, glm::vec3(0, -1, 0)); },
+     "cutters.json", "cutter Cone", "directions must have 1 to 4 entries"},
+    {"a one-point edge", [](Content& c) { Cutter(c, "Cone").size.x = 0.05f; }, "cutters.json",
+     "cutter Cone", "at least 2 points"},
+    {"target beyond the drag limits", [](Content& c) { Cutter(c, "Cone").offset.y = -10.5f; },
+     "sets.json", "pencil Sprout, cutter Cone", "outside the drag limits"},
+    {"target out of reach only in the tutorial",
+     [](Content& c) { c.scene.pencilPosition.x = -11.5f; }, "sets.json",
+     "pencil Sprout, cutter Cone", "(in the tutorial)"},
+    {"target above the axis", [](Content& c) { Cutter(c, "Cone").offset.y = 0.5f; }, "sets.json",
+     "pencil Sprout, cutter Cone", "breaks the pencil"},
+    {"pencil name colliding with the selected index",
+     [](Content& c) { Meadow(c).pencils[1].name = "Index"; }, "sets.json",
+     "set Meadow, pencil Index", "collides with a progress key"},
+    {"pencil name colliding with a bought variant",
+     [](Content& c) { Meadow(c).pencils[1].name = "Shape12"; }, "sets.json",
+     "set Meadow, pencil Shape12", "collides with a progress key"},
+    {"two pencils of one name in different sets",
+     [](Content& c) { c.sets[2].pencils[0].name = "sprout"; }, "sets.json",
+     "set Ember, pencil sprout", "used twice"},
+    {"a name that cannot be a file", [](Content& c) { Meadow(c).pencils[1].name = "Reed/2"; },
+     "sets.json", "pencil Reed/2", "letters, digits"},
+    {"an untranslated pencil", [](Content& c) { Meadow(c).pencils[1].name = "Bramble"; },
+     "sets.json", "pencil Bramble", "translation table"},
+    {"a pencil without phases", [](Content& c) { Meadow(c).pencils[1].cutters.clear(); },
+     "sets.json", "pencil Reed", "1 to 4 phases"},
+    {"an unknown cutter", [](Content& c) { Meadow(c).pencils[1].cutters[0] = "Spoon"; },
+     "sets.json", "pencil Reed", "\"Spoon\" is not in cutters.json"},
+    {"lacquers alike for a deuteranope",
+     [](Content& c) {
+       // Red against a green of the same lightness: plain to most players, one hue to a
+       // deuteranope.
+       auto lacquer = [&](int i) {
+         return const_cast<MaterialDefinition*>(c.FindMaterial(Meadow(c).colors[i]));
+       };
+       lacquer(4)->color = glm::vec4(0.75f, 0.35f, 0.2f, 1.0f);
+       lacquer(0)->color = glm::vec4(0.45f, 0.46f, 0.1f, 1.0f);
+     },
+     "sets.json", "set Meadow", "look alike under deuteranopia"},
+    {"thresholds not ascending",
+     [](Content& c) {
+       c.scene.thresholds = {50, 90, 75};
+     },
+     "scene.json", "thresholds", "rise strictly within 1 … 100"},
+    {"threshold above 100",
+     [](Content& c) {
+       c.scene.thresholds = {50, 75, 101};
+     },
+     "scene.json", "thresholds", "rise strictly within 1 … 100"},
+    {"threshold of zero",
+     [](Content& c) {
+       c.scene.thresholds = {0, 75, 90};
+     },
+     "scene.json", "thresholds", "rise strictly within 1 … 100"},
+    {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
+     "body round", "not in materials.json"},
+};
+
+void PrintTo(const BrokenFixture& fixture, std::ostream* out) {
+  *out << fixture.fault;
+}
+
+class BrokenContent : public testing::TestWithParam<BrokenFixture> {};
+
+TEST_P(BrokenContent, IsRejectedWithItsFileEntryAndRule) {
+  const BrokenFixture& fixture = GetParam();
+  Content content = Shipped();
+  fixture.breakIt(content);
+  std::vector<ContentProblem> problems = ContentChecker::Check(content, Translations());
+  ASSERT_FALSE(problems.empty()) << fixture.fault;
+  bool found = false;
+  for (const ContentProblem& problem : problems) {
+    found = found || (problem.file == fixture.file &&
+                      problem.entry.find(fixture.entry) != std::string::npos &&
+                      problem.rule.find(fixture.rule) != std::string::npos);
+  }
+  EXPECT_TRUE(found) << fixture.fault << " gave:\n" << Describe(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenContent, testing::ValuesIn(kBroken));
+
+TEST(ContentChecker, EdgePointsRoundHalvesToEven) {
+  CutterDefinition cutter;
+  cutter.step = 0.1f;
+  cutter.size.x = 2.0f;
+  EXPECT_EQ(ContentChecker::EdgePoints(cutter), 21);
+  cutter.step = 1.0f;
+  cutter.size.x = 2.5f;  // 2.5 rounds to 2
+  EXPECT_EQ(ContentChecker::EdgePoints(cutter), 3);
+  cutter.size.x = 3.5f;  // 3.5 rounds to 4
+  EXPECT_EQ(ContentChecker::EdgePoints(cutter), 5);
+}
+
+}  // namespace
