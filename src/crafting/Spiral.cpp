@@ -71,11 +71,11 @@ void Spiral::CreateMesh() {
   // Assigning triangles fits the bounds to the vertices present, and later vertex writes keep
   // them; two opposite corners of the box in place of the first vertices fix the box for good.
   const float half = kBoundsSize * 0.5f;
-  std::vector<glm::vec3> corners = vertices;
-  corners[0] = glm::vec3(-half);
-  corners[1] = glm::vec3(half);
-  mesh->SetVertices(corners);
+  vertices[0] = glm::vec3(-half);
+  vertices[1] = glm::vec3(half);
+  mesh->SetVertices(vertices);
   mesh->SetTriangles(triangles_);
+  vertices[0] = vertices[1] = glm::vec3(0.0f);
   mesh->SetVertices(vertices);
   mesh->MarkDynamic();
   filter.Get()->SetSharedMesh(mesh);
