@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/Base64.h"
 #include "game/ByteOrder.h"
 #include "game/Md5.h"
-#include "game/Utf8.h"
 
 namespace Scripts::Services {
 
@@ -131,7 +131,7 @@ DateTime Storage::GetDateTime(std::string_view key, DateTime defaultValue) {
 
 std::string Storage::GetString(std::string_view key, std::string_view defaultValue) {
   const auto payload = Get(key);
-  return payload ? Utf8::Sanitize(*payload) : std::string(defaultValue);
+  return payload ? engine::Utf8::Sanitize(*payload) : std::string(defaultValue);
 }
 
 bool Storage::GetBoolean(std::string_view key, bool defaultValue, bool useCachedValue) {

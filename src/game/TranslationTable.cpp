@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "game/UnicodeCase.h"
-#include "game/Utf8.h"
 
 namespace {
 
@@ -59,12 +59,12 @@ std::string TranslationTable::Key(std::string_view key) {
     }
     return normalised;
   }
-  const std::u32string decoded = Utf8::Decode(key);
+  const std::u32string decoded = engine::Utf8::Decode(key);
   const auto first = std::find_if_not(decoded.begin(), decoded.end(), UnicodeCase::IsWhiteSpace);
   const auto last =
       std::find_if_not(decoded.rbegin(), decoded.rend(), UnicodeCase::IsWhiteSpace).base();
   for (auto c = first; c < last; ++c) {
-    Utf8::Append(normalised, UnicodeCase::ToLower(*c));
+    engine::Utf8::Append(normalised, UnicodeCase::ToLower(*c));
   }
   return normalised;
 }

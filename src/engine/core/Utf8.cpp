@@ -1,4 +1,6 @@
-#include "game/Utf8.h"
+#include "engine/core/Utf8.h"
+
+namespace engine {
 
 namespace {
 
@@ -66,23 +68,35 @@ std::u32string Utf8::Decode(std::string_view text) {
   return decoded;
 }
 
-void Utf8::Append(std::string& text, char32_t codePoint) {
-  const auto byte = [&text](char32_t value) { text += static_cast<char>(value); };
+std::string_view Utf8::Encode(char32_t codePoint, std::array<char, 4>& buffer) {
+  const auto byte = [](char32_t value) {
+    return static_cast<char>(static_cast<unsigned char>(value));
+  };
   if (codePoint < 0x80) {
-    byte(codePoint);
-  } else if (codePoint < 0x800) {
-    byte(0xC0 | (codePoint >> 6));
-    byte(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    byte(0xE0 | (codePoint >> 12));
-    byte(0x80 | ((codePoint >> 6) & 0x3F));
-    byte(0x80 | (codePoint & 0x3F));
-  } else {
-    byte(0xF0 | (codePoint >> 18));
-    byte(0x80 | ((codePoint >> 12) & 0x3F));
-    byte(0x80 | ((codePoint >> 6) & 0x3F));
-    byte(0x80 | (codePoint & 0x3F));
+    buffer[0] = byte(codePoint);
+    return {buffer.data(), 1};
   }
+  if (codePoint < 0x800) {
+    buffer[0] = byte(0xC0 | (codePoint >> 6));
+    buffer[1] = byte(0x80 | (codePoint & 0x3F));
+    return {buffer.data(), 2};
+  }
+  if (codePoint < 0x10000) {
+    buffer[0] = byte(0xE0 | (codePoint >> 12));
+    buffer[1] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+    buffer[2] = byte(0x80 | (codePoint & 0x3F));
+    return {buffer.data(), 3};
+  }
+  buffer[0] = byte(0xF0 | (codePoint >> 18));
+  buffer[1] = byte(0x80 | ((codePoint >> 12) & 0x3F));
+  buffer[2] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+  buffer[3] = byte(0x80 | (codePoint & 0x3F));
+  return {buffer.data(), 4};
+}
+
+void Utf8::Append(std::string& text, char32_t codePoint) {
+  std::array<char, 4> buffer;
+  text += Encode(codePoint, buffer);
 }
 
 std::string Utf8::Sanitize(std::span<const std::uint8_t> bytes) {
@@ -94,3 +108,5 @@ std::string Utf8::Sanitize(std::span<const std::uint8_t> bytes) {
   }
   return clean;
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -16,31 +18,6 @@ namespace {
 
 constexpr int kCornerSegments = 8;
 constexpr int kCircleSegments = 64;
-
-// A code point as UTF-8, for laying an icon out as a one-character text.
-std::string_view EncodeUtf8(char32_t c, std::array<char, 4>& buffer) {
-  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (c < 0x80) {
-    buffer[0] = byte(c);
-    return {buffer.data(), 1};
-  }
-  if (c < 0x800) {
-    buffer[0] = byte(0xC0 | (c >> 6));
-    buffer[1] = byte(0x80 | (c & 0x3F));
-    return {buffer.data(), 2};
-  }
-  if (c < 0x10000) {
-    buffer[0] = byte(0xE0 | (c >> 12));
-    buffer[1] = byte(0x80 | ((c >> 6) & 0x3F));
-    buffer[2] = byte(0x80 | (c & 0x3F));
-    return {buffer.data(), 3};
-  }
-  buffer[0] = byte(0xF0 | (c >> 18));
-  buffer[1] = byte(0x80 | ((c >> 12) & 0x3F));
-  buffer[2] = byte(0x80 | ((c >> 6) & 0x3F));
-  buffer[3] = byte(0x80 | (c & 0x3F));
-  return {buffer.data(), 4};
-}
 
 }  // namespace
 
@@ -66,7 +43,7 @@ void Image::Prepare(float canvasScale) {
   settings.box = size;
   settings.richText = false;
   std::array<char, 4> utf8{};
-  iconLayout_.Get(UiSystem::font(), UiSystem::atlas(), EncodeUtf8(icon, utf8), settings);
+  iconLayout_.Get(UiSystem::font(), UiSystem::atlas(), Utf8::Encode(icon, utf8), settings);
 }
 
 void Image::Submit(UiDrawContext& context) {

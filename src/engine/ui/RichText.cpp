@@ -1,15 +1,13 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cassert>
 #include <optional>
 
 namespace engine {
 
 namespace {
-
-bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
-  return byte >= low && byte <= high;
-}
 
 std::optional<int> HexDigit(char c) {
   if (c >= '0' && c <= '9') {
@@ -51,43 +49,6 @@ std::string_view Unquoted(std::string_view text) {
 
 }  // namespace
 
-char32_t RichText::NextCodePoint(std::string_view utf8, std::size_t& offset) {
-  const auto lead = static_cast<unsigned char>(utf8[offset++]);
-  if (lead < 0x80) {
-    return lead;
-  }
-  int continuations = 0;
-  char32_t codePoint = 0;
-  // The second byte's range excludes overlong forms, surrogates and values above U+10FFFF.
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (InRange(lead, 0xC2, 0xDF)) {
-    continuations = 1;
-    codePoint = lead & 0x1Fu;
-  } else if (InRange(lead, 0xE0, 0xEF)) {
-    continuations = 2;
-    codePoint = lead & 0x0Fu;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (InRange(lead, 0xF0, 0xF4)) {
-    continuations = 3;
-    codePoint = lead & 0x07u;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return kReplacement;
-  }
-  for (int k = 0; k < continuations; ++k) {
-    if (offset >= utf8.size() || !InRange(static_cast<unsigned char>(utf8[offset]), low, high)) {
-      return kReplacement;  // the offending byte is read again as the start of the next one
-    }
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[offset++]) & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return codePoint;
-}
-
 void RichText::Parse(std::string_view utf8, bool markup) {
   text_.clear();
   styles_.clear();
@@ -101,7 +62,7 @@ void RichText::Parse(std::string_view utf8, bool markup) {
     if (markup && utf8[offset] == '<' && ReadTag(utf8, offset)) {
       continue;
     }
-    Append(NextCodePoint(utf8, offset));
+    Append(Utf8::Next(utf8, offset));
   }
 }
 

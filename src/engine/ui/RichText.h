@@ -18,7 +18,6 @@ namespace engine {
 // keeps its capacity, so parsing the same text again allocates nothing.
 class RichText {
  public:
-  static constexpr char32_t kReplacement = 0xFFFD;
   static constexpr std::int16_t kNone = -1;
 
   // The markup that applies to one visible character; indices into links() and colors().
@@ -36,9 +35,6 @@ class RichText {
   int linkCount() const { return static_cast<int>(links_.size()); }
   std::string_view linkId(int link) const;
   const std::vector<glm::vec4>& colors() const { return colors_; }
-
-  // Decodes one code point at `offset` and moves past it.
-  static char32_t NextCodePoint(std::string_view utf8, std::size_t& offset);
 
  private:
   struct LinkId {
