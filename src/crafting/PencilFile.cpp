@@ -49,7 +49,9 @@ PencilFile PencilFile::Decode(std::span<const std::uint8_t> bytes, int partCount
       continue;
     }
     std::vector<glm::vec3> vertices(static_cast<std::size_t>(vertexCount));
-    std::memcpy(vertices.data(), bytes.data() + offset, blockSize);
+    if (blockSize > 0) {
+      std::memcpy(vertices.data(), bytes.data() + offset, blockSize);
+    }
     offset += blockSize;
     bool finite = true;
     for (const glm::vec3& v : vertices) {
