@@ -3,10 +3,10 @@
 namespace engine {
 
 // One frame of the game, in this order and nowhere else:
-//   queued messages → input → fixed steps (each: FixedUpdate, physics hook, fixed-step routines)
-//   → pending Start calls → UI pointer events → Update → routines (next frame, seconds, real
-//   seconds, conditions) → named delayed calls → tween pass → LateUpdate → render hook → end-of-frame routines
-//   → deferred destruction.
+//   queued messages and finished downloads → input → fixed steps (each: FixedUpdate, physics
+//   hook, fixed-step routines) → pending Start calls → UI pointer events → Update → routines
+//   (next frame, seconds, real seconds, conditions) → named delayed calls → tween pass →
+//   LateUpdate → render hook → end-of-frame routines → deferred destruction.
 // Drivers call Step; nothing else advances time.
 class Loop {
  public:

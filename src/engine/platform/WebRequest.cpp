@@ -200,8 +200,12 @@ class Worker {
   std::thread thread_;
 };
 
+// Made on the first request, so that frames of a program that never downloads do not set up curl.
+bool workerMade = false;
+
 Worker& TheWorker() {
   static Worker worker;
+  workerMade = true;
   return worker;
 }
 
@@ -212,7 +216,9 @@ void WebRequest::GetTexture(std::string_view url, Callback done) {
 }
 
 void WebRequest::Poll() {
-  TheWorker().Deliver();
+  if (workerMade) {
+    TheWorker().Deliver();
+  }
 }
 
 std::size_t WebRequest::pending() {
