@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
 #include "crafting/Pencil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -66,6 +68,12 @@ void Spiral::CreateMesh() {
     }
   }
 
+  const auto faces = triangles_.size() / 3;
+  faceNormals_.assign(faces, glm::vec3(0.0f));
+  faceArea_.assign(faces, 0);
+  normals_.assign(vertices.size(), glm::vec3(0.0f));
+  normalsValid_ = false;
+
   mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Spiral";
   // Assigning triangles fits the bounds to the vertices present, and later vertex writes keep
@@ -79,6 +87,64 @@ void Spiral::CreateMesh() {
   mesh->SetVertices(vertices);
   mesh->MarkDynamic();
   filter.Get()->SetSharedMesh(mesh);
+}
+
+void Spiral::RefreshNormals(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, count - 2);
+  // Triangles 2·(i·(count − 1) + k) and the next one make face k of row pair i.
+  const auto triangle = [this](int pair, int k, int half) {
+    return static_cast<std::size_t>(2 * (pair * (count - 1) + k) + half);
+  };
+  for (int pair = 0; pair < kRows - 1; ++pair) {
+    for (int k = first; k <= last; ++k) {
+      for (int half = 0; half < 2; ++half) {
+        const std::size_t t = triangle(pair, k, half);
+        const glm::vec3& a = vertices[static_cast<std::size_t>(triangles_[3 * t])];
+        const glm::vec3& b = vertices[static_cast<std::size_t>(triangles_[3 * t + 1])];
+        const glm::vec3& c = vertices[static_cast<std::size_t>(triangles_[3 * t + 2])];
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        const float length = glm::length(face);
+        faceArea_[t] = length > 0.0f ? 1 : 0;
+        faceNormals_[t] = faceArea_[t] != 0 ? face / length : glm::vec3(0.0f);
+      }
+    }
+  }
+
+  const int lastColumn = std::min(last + 1, count - 1);
+  for (int row = 0; row < kRows; ++row) {
+    for (int c = first; c <= lastColumn; ++c) {
+      glm::vec3 sum(0.0f);
+      const auto add = [&](std::size_t t) {
+        if (faceArea_[t] != 0) {
+          sum += faceNormals_[t];
+        }
+      };
+      // The vertex is the lower row of pair row − 1 and the upper row of pair row; the
+      // triangles of the left face come before those of the right one.
+      if (row >= 1) {
+        if (c >= 1) {
+          add(triangle(row - 1, c - 1, 0));
+          add(triangle(row - 1, c - 1, 1));
+        }
+        if (c <= count - 2) {
+          add(triangle(row - 1, c, 1));
+        }
+      }
+      if (row <= kRows - 2) {
+        if (c >= 1) {
+          add(triangle(row, c - 1, 0));
+        }
+        if (c <= count - 2) {
+          add(triangle(row, c, 0));
+          add(triangle(row, c, 1));
+        }
+      }
+      const float length = glm::length(sum);
+      normals_[static_cast<std::size_t>(I(c, row))] =
+          length > 0.0f ? sum / length : glm::vec3(0.0f);
+    }
+  }
 }
 
 void Spiral::UpdateCut(glm::vec3 left, glm::vec3 right, float height, bool force) {
@@ -123,7 +189,13 @@ bool Spiral::Move(glm::vec3 center, float turn) {
   }
 
   mesh->SetVertices(vertices);
-  mesh->RecalculateNormals();
+  if (normalsValid_) {
+    RefreshNormals(index - 1, closing);
+  } else {
+    RefreshNormals(0, count - 2);
+    normalsValid_ = true;
+  }
+  mesh->SetNormals(normals_);
 
   if (glm::distance(r, vertices[static_cast<std::size_t>(index - 1)]) > step) {
     ++index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,5 +69,16 @@ class Spiral : public BasicBehaviour {
   void CreateMesh();
 
  private:
+  // Refreshes the faces of columns first … last (face k joins columns k and k + 1), then the
+  // normals of the vertices those faces touch. Each vertex sums its faces in the order of the
+  // triangle list, so the result equals a full recomputation while costing only the columns a
+  // Move has rewritten.
+  void RefreshNormals(int first, int last);
+
   std::vector<int> triangles_;
+  // Unit normal of each triangle in list order, and whether it has an area at all.
+  std::vector<glm::vec3> faceNormals_;
+  std::vector<std::uint8_t> faceArea_;
+  std::vector<glm::vec3> normals_;
+  bool normalsValid_ = false;
 };

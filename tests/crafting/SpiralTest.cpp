@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -174,6 +175,25 @@ TEST_F(SpiralTest, AColumnIsAddedOnceTheCutsEndIsAStepFromThePreviousColumn) {
   s.UpdateCut(glm::vec3(-0.5f, 0.0f, 0.0f), glm::vec3(0.5f, 0.0f, 0.0f), 0.05f, false);
   ASSERT_TRUE(s.Move(glm::vec3(0.0f, 1.0f, 0.0f), 5.0f));
   EXPECT_EQ(s.index, 2) << "the cut has hardly moved away from column 1";
+}
+
+TEST_F(SpiralTest, EveryMoveLeavesTheNormalsOfAFullRecomputation) {
+  Spiral& s = NewShaving(0.5f, 6.0f);  // 31 columns
+  std::vector<glm::vec3> expected(s.vertices.size());
+  for (int frame = 0; frame < 40 && s.index < s.count - 2; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame << " column " << s.index);
+    // A cut that widens, thickens and wanders, so every face of the growing end changes.
+    const float f = static_cast<float>(frame);
+    s.UpdateCut(glm::vec3(-0.3f - 0.01f * f, 0.02f * f, 0.0f),
+                glm::vec3(0.3f + 0.02f * f, 0.0f, 0.01f * f), 0.02f + 0.005f * f, frame == 0);
+    const bool growing = s.Move(glm::vec3(0.0f, 1.0f, 0.0f), 25.0f);
+    engine::ComputeNormals(s.vertices, s.mesh->triangles(), expected);
+    ASSERT_EQ(s.mesh->normals(), expected);
+    if (!growing) {
+      break;
+    }
+  }
+  EXPECT_GT(s.index, 5) << "the strip grew over several columns";
 }
 
 TEST_F(SpiralTest, MoveAsksForTheThrowWhenTheCutStopsOrTheStripIsFull) {
