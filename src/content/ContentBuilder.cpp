@@ -1,0 +1,188 @@
+#include "content/ContentBuilder.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "crafting/Craftable.h"
+#include "crafting/Cutter.h"
+#include "crafting/Pencil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/Set.h"
+
+namespace {
+
+constexpr const char* kPartNames[] = {"Lacquer", "Wood", "Core"};
+
+engine::GameObject& Child(engine::GameObject& parent, std::string name) {
+  engine::GameObject& object = engine::Scene::current().CreateGameObject(std::move(name));
+  object.transform().SetParent(&parent.transform(), false);
+  return object;
+}
+
+std::shared_ptr<engine::Material> Find(const ContentTemplates& templates, const std::string& name) {
+  auto found = templates.materials.find(name);
+  return found == templates.materials.end() ? nullptr : found->second;
+}
+
+void AddPart(engine::GameObject& pencilObject, Pencil& pencil, const PartDefinition& definition,
+             const char* name, std::shared_ptr<engine::Material> material) {
+  engine::GameObject& object = Child(pencilObject, name);
+  auto& filter = object.AddComponent<engine::MeshFilter>();
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::move(material));
+  auto& part = object.AddComponent<Craftable>();
+  part.filter = filter;
+  part.rend = renderer;
+  part.size = definition.size;
+  part.bottom = definition.bottom;
+  part.count = definition.count;
+  part.minRadius = definition.minRadius;
+  part.spiralRadius = definition.spiralRadius;
+  part.spiralLenght = definition.spiralLenght;
+  part.spiralFactor = definition.spiralFactor;
+  part.dustMoveMax = definition.dustMoveMax;
+  part.shape = definition.shape;
+  part.shiftAngle = definition.shiftAngle;
+  part.type = definition.type;
+  pencil.parts.emplace_back(part);
+}
+
+void AddCutter(engine::GameObject& tools, const CutterDefinition& definition,
+               std::shared_ptr<engine::Material> material) {
+  engine::GameObject& object = Child(tools, definition.name);
+  // The pencil is turned by minus this rotation for the phase, which brings the offset, authored
+  // as seen in that pose, back under the pencil.
+  glm::quat rotation = engine::Euler(definition.angle, 0.0f, 0.0f);
+  object.transform().SetLocalPosition(rotation * definition.offset);
+  object.transform().SetLocalRotation(rotation);
+  auto& filter = object.AddComponent<engine::MeshFilter>();
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::move(material));
+  auto& cutter = object.AddComponent<Cutter>();
+  cutter.filter = filter;
+  cutter.curve = definition.curve;
+  cutter.depth = definition.depth;
+  cutter.size = definition.size;
+  cutter.step = definition.step;
+  cutter.front = definition.front;
+  cutter.mode = definition.mode;
+  cutter.maxSides = definition.maxSides;
+  cutter.directions = definition.directions;
+  cutter.Generate();
+  filter.SetSharedMesh(cutter.mesh);
+}
+
+// The target is drawn as a faint ghost over the pencil.
+std::shared_ptr<engine::Material> TargetMaterial() {
+  static const std::shared_ptr<engine::Material> material = [] {
+    auto made = std::make_shared<engine::Material>("Unlit/Transparent");
+    made->name = "Target";
+    made->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+    return made;
+  }();
+  return material;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Material> ContentBuilder::MakeMaterial(
+    const MaterialDefinition& definition) {
+  auto material = std::make_shared<engine::Material>(definition.shader);
+  material->name = definition.name;
+  material->SetColor(definition.color);
+  material->SetFloat("_Glossiness", definition.glossiness);
+  if (definition.shader == "Custom/Pencil") {
+    static constexpr const char* kColors[] = {"_Color", "_Color2", "_Color3", "_Color4"};
+    static constexpr const char* kHeights[] = {"_Height1", "_Height2", "_Height3"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      material->SetColor(kColors[i], definition.bands[i]);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      material->SetFloat(kHeights[i], definition.heights[i]);
+    }
+  }
+  return material;
+}
+
+Pencil& ContentBuilder::MakePencil(const Content& content, const ContentTemplates& templates,
+                                   const BodyDefinition& body, const std::string& name,
+                                   const std::vector<std::string>& cutters,
+                                   std::shared_ptr<engine::Material> lacquer,
+                                   std::shared_ptr<engine::Material> core,
+                                   engine::GameObject& parent) {
+  engine::GameObject& object = Child(parent, name);
+  auto& pencil = object.AddComponent<Pencil>();
+  std::shared_ptr<engine::Material> materials[] = {std::move(lacquer), Find(templates, body.wood),
+                                                   std::move(core)};
+  for (std::size_t i = 0; i < body.parts.size(); ++i) {
+    AddPart(object, pencil, body.parts[i], kPartNames[i < 3 ? i : 2], materials[i < 3 ? i : 2]);
+  }
+  engine::GameObject& tools = Child(object, "Tools");
+  pencil.tools = tools;
+  for (const std::string& cutterName : cutters) {
+    const CutterDefinition* cutter = content.FindCutter(cutterName);
+    AddCutter(tools, *cutter, Find(templates, cutter->material));
+  }
+  engine::GameObject& target = Child(object, "Target");
+  auto& targetFilter = target.AddComponent<engine::MeshFilter>();
+  target.AddComponent<engine::MeshRenderer>().SetSharedMaterial(TargetMaterial());
+  pencil.targetFilter = targetFilter;
+  if (cutters.empty()) {
+    for (const auto& part : pencil.parts) {
+      part.Get()->Generate();
+    }
+  } else {
+    pencil.Craft();
+  }
+  for (const auto& part : pencil.parts) {
+    Craftable& p = *part.Get();
+    p.filter.Get()->SetSharedMesh(p.mesh);
+  }
+  return pencil;
+}
+
+ContentTemplates ContentBuilder::Build(const Content& content) {
+  ContentTemplates templates;
+  engine::GameObject& root = engine::Scene::current().CreateGameObject("Content Templates");
+  root.SetActive(false);
+  templates.root = root;
+  for (const MaterialDefinition& material : content.materials) {
+    templates.materials.emplace(material.name, MakeMaterial(material));
+  }
+  for (const SetDefinition& definition : content.sets) {
+    const BodyDefinition& body = *content.FindBody(definition.body);
+    SetTemplate entry;
+    for (std::size_t i = 0; i < 5; ++i) {
+      entry.colors.push_back(Find(templates, definition.colors[i]));
+      entry.rods.push_back(Find(templates, definition.rods[i]));
+    }
+    engine::GameObject& setObject = Child(root, definition.name);
+    setObject.transform().SetLocalEulerAngles(definition.rotation);
+    entry.set = setObject.AddComponent<Set>();
+    const auto n = static_cast<float>(definition.pencils.size());
+    for (std::size_t i = 0; i < definition.pencils.size(); ++i) {
+      const PencilDefinition& pencil = definition.pencils[i];
+      // Carving measures heights in world space, so the target is crafted with the pencil lying
+      // unturned and only then stood on the shelf.
+      Pencil& made = MakePencil(content, templates, body, pencil.name, pencil.cutters,
+                                entry.colors[0], entry.rods[0], root);
+      made.transform().SetParent(&setObject.transform(), false);
+      // The shelf's rest layout, so a copy of the template already stands in its place.
+      made.transform().SetLocalPosition(
+          glm::vec3(0.0f, definition.step * (n - 1.0f) / 2.0f - definition.step * float(i), 0.0f));
+      made.ToggleTarget(false);
+      entry.pencils.emplace_back(made);
+    }
+    Pencil& basic = MakePencil(content, templates, body, definition.basicPencil, {},
+                               entry.colors[0], entry.rods[0], root);
+    basic.ToggleTarget(false);
+    entry.basicPencil = basic;
+    templates.sets.push_back(std::move(entry));
+  }
+  return templates;
+}

@@ -1,0 +1,145 @@
+#include "content/PlayabilityCheck.h"
+
+#include <fmt/format.h>
+
+#include "crafting/Craftable.h"
+#include "crafting/Cutter.h"
+#include "crafting/Highlight.h"
+#include "crafting/Pencil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// How far below its target the stroke starts, and how far it rises per frame: a steady push
+// that the snapping glide would otherwise finish.
+constexpr float kStrokeLength = 2.0f;
+constexpr float kStrokeStep = 0.05f;
+// Frames held at the target before the highlight is read, one full turn of the pencil.
+constexpr int kHoldFrames = 60;
+
+float CutAll(const Pencil& pencil, const Cutter& cutter, float turn) {
+  float width = 0.0f;
+  for (const auto& part : pencil.parts) {
+    width += part.Get()->Cut(cutter, turn);
+  }
+  return width;
+}
+
+void StopAll(const Pencil& pencil) {
+  for (const auto& part : pencil.parts) {
+    part.Get()->StopCut();
+  }
+}
+
+Highlight& MakeHighlight(glm::vec3 position) {
+  engine::GameObject& object = engine::Scene::current().CreateGameObject("Playability Highlight");
+  object.transform().SetPosition(position);
+  auto& filter = object.AddComponent<engine::MeshFilter>();
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Transparent"));
+  auto& highlight = object.AddComponent<Highlight>();
+  highlight.filter = filter;
+  highlight.rend = renderer;
+  return highlight;
+}
+
+// One phase as the Cut stage runs it, with the player's hand replaced by a straight push.
+float PlayPhase(const SceneValues& scene, Pencil& pencil, const Cutter& current,
+                Highlight& highlight) {
+  engine::Transform& pose = pencil.transform();
+  pose.SetPosition(scene.pencilPosition);
+  pose.SetRotation(engine::Euler(-current.transform().localEulerAngles()));
+  highlight.Show(current);
+
+  glm::vec3 worldTarget = current.transform().position();
+  glm::vec3 target{worldTarget.x, worldTarget.y, scene.cutterPosition.z};
+  Cutter& cutter = engine::Instantiate(current);
+  cutter.transform().SetParent(nullptr, false);
+  cutter.transform().SetRotation(glm::identity<glm::quat>());
+
+  const bool turning = current.mode == CutterMode::Turn;
+  const float turn = turning ? scene.rotate * kFrame : 0.0f;
+  auto frame = [&](glm::vec3 position) {
+    cutter.transform().SetPosition(position);
+    CutAll(pencil, cutter, turn);
+    if (turning) {
+      pose.Rotate(glm::vec3(turn, 0.0f, 0.0f));
+    }
+    highlight.LateUpdate();
+  };
+  for (float rise = kStrokeLength; rise > 0.0f; rise -= kStrokeStep) {
+    frame(target - glm::vec3(0.0f, rise, 0.0f));
+  }
+  for (int i = 0; i < kHoldFrames; ++i) {
+    frame(target);
+  }
+  float area = highlight.area;
+  StopAll(pencil);
+  if (!turning) {
+    // Each face change lifts the pencil over the resting cutter and brings the next face down.
+    for (int face = 1; face < current.sides(); ++face) {
+      pose.Rotate(glm::vec3(360.0f / static_cast<float>(current.mode), 0.0f, 0.0f));
+      frame(target);
+    }
+  }
+  pencil.UpdateMeshes();
+  engine::Destroy(cutter.gameObject());
+  return area;
+}
+
+}  // namespace
+
+PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const SetTemplate& set,
+                                                const Pencil& pencil) {
+  Result result;
+  Pencil& played = engine::Instantiate(pencil);
+  played.transform().SetParent(nullptr, false);
+  played.Prepare(*set.basicPencil.Get(), true);
+  engine::Ref<Pencil> previous = BasicBehaviour::pencil;
+  BasicBehaviour::pencil = played;
+  Highlight& highlight = MakeHighlight(scene.pencilPosition);
+  for (const auto& current : played.cutters) {
+    result.areas.push_back(PlayPhase(scene, played, *current.Get(), highlight));
+  }
+  played.ComputeScore();
+  result.score = played.score;
+  BasicBehaviour::pencil = previous;
+  engine::Destroy(highlight.gameObject());
+  engine::Destroy(played.gameObject());
+  return result;
+}
+
+std::vector<ContentProblem> PlayabilityCheck::Check(const Content& content,
+                                                    const ContentTemplates& templates) {
+  std::vector<ContentProblem> problems;
+  for (std::size_t s = 0; s < content.sets.size(); ++s) {
+    const SetDefinition& set = content.sets[s];
+    for (std::size_t p = 0; p < set.pencils.size(); ++p) {
+      const PencilDefinition& pencil = set.pencils[p];
+      std::string entry = "set " + set.name + ", pencil " + pencil.name;
+      Result result = Play(content.scene, templates.sets[s], *templates.sets[s].pencils[p].Get());
+      for (std::size_t phase = 0; phase < result.areas.size(); ++phase) {
+        if (result.areas[phase] >= content.scene.nextArea) {
+          problems.push_back(ContentProblem{
+              set.file, entry + ", cutter " + pencil.cutters[phase],
+              fmt::format("a straight stroke to the target leaves {:.3f} highlighted, not below "
+                          "nextArea {}",
+                          result.areas[phase], content.scene.nextArea)});
+        }
+      }
+      if (result.score != 100) {
+        problems.push_back(ContentProblem{
+            set.file, entry,
+            fmt::format("carving every phase to its target scores {}, not 100", result.score)});
+      }
+    }
+  }
+  return problems;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "content/ContentBuilder.h"
+#include "content/ContentDefinitions.h"
+#include "content/ContentProblem.h"
+
+// Plays every shelf pencil the plainest way a player can: each phase's cutter is moved straight
+// up to its target under the turning pencil (flat-face phases then turn the pencil over the
+// resting cutter for their other faces, as the Cut stage does), the highlight measures what is
+// left, and after the last phase the pencil is scored against its target. A pencil is playable
+// when every phase leaves less than nextArea highlighted and the result scores 100.
+//
+// It carves copies in the current scene, so it runs before the scene has a game controller or
+// effects: with them, the copies would throw shavings and play sounds.
+class PlayabilityCheck {
+ public:
+  struct Result {
+    std::vector<float> areas;  // highlighted area left after each phase's stroke
+    int score = 0;
+  };
+
+  static Result Play(const SceneValues& scene, const SetTemplate& set, const Pencil& pencil);
+  static std::vector<ContentProblem> Check(const Content& content,
+                                           const ContentTemplates& templates);
+};
