@@ -4,10 +4,7 @@
 // arrays; and the score, the saved file and the building of a target.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "crafting/Craftable.h"
@@ -22,31 +19,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/platform/Files.h"
 #include "game/Game.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -139,7 +112,7 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
       restart();
       state.ResumeTiming();
     }
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = bench::AllocationCount();
     cutter.SetPosition(glm::vec3(2 * kStep + 3.0f, height, 0));
     float width = 0.0f;
     for (const auto& part : reference.pencil->parts) {
@@ -149,7 +122,7 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
     turning.SetLocalRotation(engine::Euler(angle, 0, 0));
     reference.highlight->LateUpdate();
     benchmark::DoNotOptimize(width);
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += bench::AllocationCount() - before;
     ++frames;
   }
   int growing = 0;

@@ -3,10 +3,7 @@
 // pencil of 64 rings by 32 angle indices. Both must allocate nothing once set up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -25,31 +22,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -89,7 +62,7 @@ void ShavingsGrowing(benchmark::State& state) {
                      glm::vec3(static_cast<float>(s) + 0.4f, 0.0f, 0.0f), 0.05f, true);
     shavings.push_back(&spiral);
   }
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     for (Spiral* spiral : shavings) {
@@ -103,7 +76,7 @@ void ShavingsGrowing(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   state.counters["columns"] = shavings[0]->count;
   engine::Loop::Reset();
 }
@@ -129,7 +102,7 @@ void HighlightUpdate(benchmark::State& state) {
   }
   highlight.Show(cutter);
 
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     highlight.LateUpdate();
@@ -137,7 +110,7 @@ void HighlightUpdate(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   engine::Loop::Reset();
 }
 BENCHMARK(HighlightUpdate);

@@ -6,12 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/anim/TransformTweens.h"
@@ -23,31 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -122,7 +95,7 @@ void BM_SteadyFrame(benchmark::State& state) {
 
   std::vector<double> frameMicros;
   frameMicros.reserve(1 << 16);
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -133,7 +106,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     }
     ++frames;
   }
-  const long allocated = allocations.load() - before;
+  const long allocated = bench::AllocationCount() - before;
   std::nth_element(frameMicros.begin(), frameMicros.begin() + frameMicros.size() / 2,
                    frameMicros.end());
   state.counters["median_frame_us"] = frameMicros[frameMicros.size() / 2];

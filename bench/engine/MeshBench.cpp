@@ -3,10 +3,7 @@
 // allocate nothing once the mesh has its size.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 #include <vector>
 
@@ -14,31 +11,7 @@
 
 #include "engine/geometry/MeshSlicer.h"
 #include "engine/render/Mesh.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -87,7 +60,7 @@ void BM_CarvingRewrite(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     if (frames == 0) {
-      before = allocations.load();
+      before = bench::AllocationCount();
     }
     // One ring moves inwards a little, as a turning cut does.
     const int ring = 3 + frame++ % (part.rings - 5);
@@ -101,7 +74,7 @@ void BM_CarvingRewrite(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   state.counters["vertices"] = static_cast<double>(part.vertices.size());
 }
 BENCHMARK(BM_CarvingRewrite)->Args({40, 24})->Args({100, 48});

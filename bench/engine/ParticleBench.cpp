@@ -4,10 +4,7 @@
 // the particles once the system runs.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,31 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -66,7 +39,7 @@ void BM_ParticleFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     system.Simulate(0.02f);
   }
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     system.Simulate(0.02f);
@@ -75,7 +48,7 @@ void BM_ParticleFrame(benchmark::State& state) {
   }
   state.counters["particles"] = system.particleCount();
   state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   Loop::Reset();
 }
 BENCHMARK(BM_ParticleFrame);
@@ -104,14 +77,14 @@ void BM_PhysicsStep(benchmark::State& state) {
     object.AddComponent<MeshCollider>().SetSharedMesh(mesh);
   }
   world.Step(0.02f);
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   long steps = 0;
   for (auto _ : state) {
     world.Step(0.02f);
     ++steps;
   }
   state.counters["allocs/step"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
   Loop::Reset();
 }
 BENCHMARK(BM_PhysicsStep);

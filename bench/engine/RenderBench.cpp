@@ -4,11 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,30 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -123,14 +97,14 @@ void BM_DynamicMeshesOffscreen(benchmark::State& state) {
   };
   for (int warm = 0; warm < 10; ++warm)
     frame();
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     frame();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["allocs/frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                   static_cast<double>(state.iterations());
   state.counters["uploads/frame"] = renderer.stats().meshUploads;
 }
 BENCHMARK(BM_DynamicMeshesOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();

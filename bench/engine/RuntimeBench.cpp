@@ -9,12 +9,9 @@
 
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -44,31 +41,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -255,12 +228,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
       frame();
     }
-    const long before = allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
       frame();
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) /
+        static_cast<double>(state.iterations());
     state.counters["particles"] = ParticleCount();
     Input::SetSource(nullptr);
   }
@@ -287,7 +261,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
       runtime.Step(1);
     }
     glFinish();
-    const long before = allocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) {
       runtime.Step(1);
       glFinish();  // the frame is done when llvmpipe has drawn it, not when it was queued
@@ -295,7 +269,8 @@ void BM_OffscreenFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) /
+        static_cast<double>(state.iterations());
     state.counters["draw_calls"] = runtime.renderer().stats().drawCalls;
     state.counters["mesh_uploads"] = runtime.renderer().stats().meshUploads;
     Input::SetSource(nullptr);

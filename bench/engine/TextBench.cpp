@@ -4,40 +4,13 @@
 // cost of rasterising glyphs into a fresh atlas.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -68,13 +41,14 @@ void BM_LayoutCachedParagraph(benchmark::State& state) {
   engine::TextLayout layout;
   const engine::TextSettings settings = ParagraphSettings();
   layout.Layout(SharedFont(), atlas, kParagraph, settings);
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     layout.Layout(SharedFont(), atlas, kParagraph, settings);
     benchmark::DoNotOptimize(layout.quads().data());
   }
   state.counters["allocations_per_layout"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::AllocationCount() - before) /
+      static_cast<double>(state.iterations());
   state.counters["glyphs"] = static_cast<double>(layout.quads().size());
   state.counters["lines"] = static_cast<double>(layout.lineCount());
 }

@@ -3,9 +3,6 @@
 // at once. Allocations per pass must stay at zero once the pool has warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,31 +10,7 @@
 
 #include "engine/anim/TweenManager.h"
 #include "engine/anim/Tweens.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -88,13 +61,13 @@ void BM_TweenPass(benchmark::State& state) {
     engine::TweenManager::Update(1.0f / 60, 1.0f / 60);
   }
   long frames = 0;
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     engine::TweenManager::Update(1.0f / 60, 1.0f / 60);
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   state.counters["tweens"] = engine::TweenManager::ActiveCount();
   benchmark::DoNotOptimize(props.data());
   engine::Tweens::KillAll();
@@ -106,7 +79,7 @@ void BM_TweenCreateAndKill(benchmark::State& state) {
   float value = 0;
   long iterations = 0;
   engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1).Kill();
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1)
         .SetEase(engine::Ease::OutCubic)
@@ -115,7 +88,7 @@ void BM_TweenCreateAndKill(benchmark::State& state) {
     ++iterations;
   }
   state.counters["allocations_per_tween"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(iterations);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(iterations);
 }
 BENCHMARK(BM_TweenCreateAndKill);
 

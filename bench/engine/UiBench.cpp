@@ -3,9 +3,6 @@
 // submits every element to a headless renderer; once warm, a frame must allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -24,31 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// The replacement new below takes its memory from malloc, so free is the matching release.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -106,13 +79,13 @@ void BM_UiFrame(benchmark::State& state) {
     driver.Step();
     UiSystem::Draw(renderer);
   }
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     driver.Step();
     UiSystem::Draw(renderer);
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                            static_cast<double>(state.iterations());
   Input::SetSource(nullptr);
   Loop::Reset();
 }
