@@ -10,6 +10,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/render/GlyphTextures.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -59,7 +60,8 @@ void Image::Submit(UiDrawContext& context) {
 
   std::vector<UiVertex>& triangles = *context.scratch;
   triangles.clear();
-  const Rect uv{glm::vec2(0.0f), glm::vec2(1.0f)};
+  const Rect uv =
+      sprite ? Rect{sprite->uvMin(), sprite->uvMax()} : Rect{glm::vec2(0.0f), glm::vec2(1.0f)};
   if (type == ImageType::Filled) {
     ShapeGeometry::AppendFill(rect, uv, {fillMethod, fillAmount_, fillOrigin, fillClockwise},
                               triangles);
@@ -81,7 +83,8 @@ void Image::Submit(UiDrawContext& context) {
     }
   }
   if (!vertices_.empty()) {
-    context.renderer->DrawQuads(vertices_, sprite, world, RenderLayer::UI, context.sortingOrder);
+    context.renderer->DrawQuads(vertices_, sprite ? sprite->texture() : nullptr, world,
+                                RenderLayer::UI, context.sortingOrder);
   }
 }
 

@@ -10,15 +10,16 @@
 
 namespace engine {
 
-class Texture;
+class Sprite;
 
 enum class ImageShape { Rectangle, RoundedRectangle, Circle, Icon };
 enum class ImageType { Simple, Filled };
 
 // A coloured shape filling its rectangle: a plain or rounded rectangle, the largest circle that
-// fits, or an icon glyph drawn from the font's icon face. A sprite texture, when set, is
-// stretched over the shape. A filled image shows only the part of its rectangle that its fill
-// amount says (rectangles only; shape and corners are ignored while filled).
+// fits, or an icon glyph drawn from the font's icon face. A sprite, when set, is stretched
+// over the shape (its rectangle of its texture; the pivot plays no part in placing the image). A
+// filled image shows only the part of its rectangle that its fill amount says (rectangles only;
+// shape and corners are ignored while filled).
 class Image final : public Graphic {
  public:
   std::unique_ptr<Component> Clone() const override;
@@ -26,7 +27,7 @@ class Image final : public Graphic {
   ImageShape shape = ImageShape::Rectangle;
   float cornerRadius = 0.0f;  // canvas units, for RoundedRectangle
   char32_t icon = 0;          // code point, for Icon
-  std::shared_ptr<const Texture> sprite;
+  std::shared_ptr<const Sprite> sprite;
 
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
 class ControllerHapticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Starting SDL links it to the session bus where one can be reached (a virtual display
+    // starts one on demand), and the bus library keeps a buffer after SDL has quit, which the
+    // leak check would report. Controllers never need the bus.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     previous_ = Haptics::SetBackend(nullptr);
     ASSERT_TRUE(ControllerHaptics::Install()) << SDL_GetError();
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -14,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/GpuFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -25,7 +29,7 @@ namespace engine::test {
 namespace {
 
 // A 256 × 256 offscreen frame whose canvas units are its pixels, drawn through the UI system.
-class GpuTextAndFill : public GpuFixture {
+class GpuUiContent : public GpuFixture {
  protected:
   static constexpr int kFrame = 256;
 
@@ -79,7 +83,7 @@ class GpuTextAndFill : public GpuFixture {
 
 // Latin, Cyrillic and Chinese come from whichever faces cover them; a glyph that fell out of the
 // atlas, or was placed at the wrong spot, leaves its rectangle dark.
-TEST_F(GpuTextAndFill, EveryGlyphOfAMixedScriptTextCoversItsRectangle) {
+TEST_F(GpuUiContent, EveryGlyphOfAMixedScriptTextCoversItsRectangle) {
   if (!UiSystem::font().hasFaces()) {
     GTEST_SKIP() << "no system font installed";
   }
@@ -114,7 +118,7 @@ TEST_F(GpuTextAndFill, EveryGlyphOfAMixedScriptTextCoversItsRectangle) {
 }
 
 // A quarter sweep from the top, clockwise, fills the top-right quadrant and nothing else.
-TEST_F(GpuTextAndFill, RadialFillOfAQuarterCoversAQuarterOfItsRectangle) {
+TEST_F(GpuUiContent, RadialFillOfAQuarterCoversAQuarterOfItsRectangle) {
   auto& image = AddCentred("Timer", {200.0f, 200.0f}).AddComponent<Image>();
   image.color = {0.0f, 1.0f, 0.0f, 1.0f};
   image.type = ImageType::Filled;
@@ -130,6 +134,24 @@ TEST_F(GpuTextAndFill, RadialFillOfAQuarterCoversAQuarterOfItsRectangle) {
   EXPECT_EQ(pixels_.At(178, 178), glm::u8vec4(0, 255, 0, 255));
   EXPECT_EQ(pixels_.At(78, 178), glm::u8vec4(0, 0, 0, 255));
   EXPECT_EQ(pixels_.At(178, 78), glm::u8vec4(0, 0, 0, 255));
+}
+
+// The sprite is made before the frame, as a downloaded picture is: its texture reaches the GPU
+// when it is first drawn, and only its rectangle of the texture shows.
+TEST_F(GpuUiContent, AnImageShowsItsSpritesPartOfTheTexture) {
+  // Red on the left half, blue on the right.
+  const std::vector<std::uint8_t> pixels{255, 0, 0, 255, 0, 0, 255, 255};
+  const auto texture = std::make_shared<Texture>(2, 1, pixels);
+  // Sharp texels, so the boundary between the halves is not blended into the edge pixels.
+  texture->linearFilter = false;
+  auto& image = AddCentred("Picture", {100.0f, 100.0f}).AddComponent<Image>();
+  image.sprite = std::make_shared<Sprite>(texture, Sprite::PixelRect{1, 0, 1, 1});
+  Draw();
+
+  EXPECT_EQ(Covered(78, 78, 178, 178), 100 * 100);
+  for (const glm::ivec2 at : {glm::ivec2(80, 80), glm::ivec2(128, 128), glm::ivec2(175, 175)}) {
+    EXPECT_EQ(pixels_.At(at.x, at.y), glm::u8vec4(0, 0, 255, 255)) << at.x << ", " << at.y;
+  }
 }
 
 }  // namespace
