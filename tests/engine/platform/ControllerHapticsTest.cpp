@@ -15,7 +15,6 @@ namespace {
 struct Rumble {
   Uint16 low;
   Uint16 high;
-  friend bool operator==(const Rumble&, const Rumble&) = default;
 };
 
 int RecordRumble(void* userdata, Uint16 low, Uint16 high) {
