@@ -122,7 +122,10 @@ Pencil& ContentBuilder::MakePencil(const Content& content, const ContentTemplate
   for (std::size_t i = 0; i < body.parts.size(); ++i) {
     AddPart(object, pencil, body.parts[i], kPartNames[i < 3 ? i : 2], materials[i < 3 ? i : 2]);
   }
+  // Hidden: the template cutters only mark where each stroke ends. The Cut stage's copy of one is
+  // made from the cutter's own object, which stays active, so the copy shows.
   engine::GameObject& tools = Child(object, "Tools");
+  tools.SetActive(false);
   pencil.tools = tools;
   for (const std::string& cutterName : cutters) {
     const CutterDefinition* cutter = content.FindCutter(cutterName);

@@ -91,7 +91,12 @@ void ContentPreview::DrawHierarchy(const engine::GameObject& object, const glm::
     renderer_.Draw(filter->sharedMesh(), 0, *material, placed);
   }
   for (int i = 0; i < transform.childCount(); ++i) {
-    DrawHierarchy(transform.GetChild(i).gameObject(), placed, lacquer, core);
+    // Hidden children (the tools, a hidden target) stay hidden; only the template root's own
+    // inactive flag is looked past.
+    const engine::GameObject& child = transform.GetChild(i).gameObject();
+    if (child.activeSelf()) {
+      DrawHierarchy(child, placed, lacquer, core);
+    }
   }
 }
 
