@@ -14,11 +14,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ControllerHaptics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/WindowInputSource.h"
+#include "engine/ui/PermissionDialog.h"
 
 namespace engine {
 
@@ -43,6 +46,8 @@ Runtime::Runtime(const Options& options)
     AudioDevice::SetHeadless(false);
     // Without a sound card the device logs once and stays silent; the game runs the same.
     audioOpened_ = AudioDevice::Instance().Open();
+    hapticsInstalled_ = ControllerHaptics::Install();
+    previousPrompt_ = PermissionDialog::Install();
   } else {
     AudioDevice::SetHeadless(true);
   }
@@ -86,6 +91,12 @@ void Runtime::OpenWindow(const Options& options) {
 
 Runtime::~Runtime() {
   Loop::SetRenderHook(nullptr);
+  if (mode_ == Mode::Windowed) {
+    RuntimePermissions::SetPrompt(std::move(previousPrompt_));
+  }
+  if (hapticsInstalled_) {
+    Haptics::SetBackend(nullptr);
+  }
   if (input_) {
     Input::SetSource(previousInput_);
     input_.reset();

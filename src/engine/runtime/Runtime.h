@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/platform/RuntimePermissions.h"
 #include "engine/render/PixelBuffer.h"
 
 namespace engine {
@@ -95,6 +96,10 @@ class Runtime {
   std::unique_ptr<WindowInputSource> input_;
   InputSource* previousInput_ = nullptr;
   bool audioOpened_ = false;
+  // Controller rumble and the permission dialog belong to a windowed run; both are put back as
+  // they were when the runtime ends.
+  bool hapticsInstalled_ = false;
+  RuntimePermissions::Prompt previousPrompt_;
   bool wasAudioHeadless_ = false;
   std::unique_ptr<PhysicsWorld> physics_;
 

@@ -7,10 +7,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/RuntimePermissions.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
-
-class Button;
 
 // The system's permission question as the desktop shows it: a panel in the middle of a dimmed
 // screen, drawn above every other canvas, with a sentence asking for the permission and the
