@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "game/Game.h"
 
 namespace {
@@ -12,6 +13,24 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
     text.replace(at, from.size(), to);
     at += to.size();
+  }
+}
+
+// "Money" texts keep their amounts and only get the currency sign translated; "IgnoreTranslate"
+// ones hold names or numbers that must stay as authored.
+void TranslateTagged(const engine::GameObject& object, std::string& text) {
+  if (object.CompareTag("Money")) {
+    ReplaceAll(text, "$", Localization::Translate("$"));
+  } else if (!object.CompareTag("IgnoreTranslate")) {
+    text = Localization::Translate(text);
+  }
+}
+
+// UI texts and the texts placed in the scene (price labels) alike.
+template <class TextComponent>
+void TranslateAllUnder(const engine::GameObject& root) {
+  for (TextComponent* text : root.GetComponentsInChildren<TextComponent>(true)) {
+    TranslateTagged(text->gameObject(), text->text);
   }
 }
 
@@ -63,16 +82,8 @@ int Localization::Column() const {
 }
 
 void Localization::Awake() {
-  Game* controller = game();
-  if (controller == nullptr) {
-    return;
-  }
-  for (engine::Text* text : controller->gameObject().GetComponentsInChildren<engine::Text>(true)) {
-    const engine::GameObject& object = text->gameObject();
-    if (object.CompareTag("Money")) {
-      ReplaceAll(text->text, "$", Translate("$"));
-    } else if (!object.CompareTag("IgnoreTranslate")) {
-      text->text = Translate(text->text);
-    }
+  if (const Game* controller = game()) {
+    TranslateAllUnder<engine::Text>(controller->gameObject());
+    TranslateAllUnder<engine::WorldText>(controller->gameObject());
   }
 }

@@ -38,7 +38,8 @@ class Localization : public BasicBehaviour {
   int Column() const;
 
  protected:
-  // Translates every text under the game's controller, inactive ones included: "Money" texts get
+  // Translates every UI and scene text under the game's controller, inactive ones included:
+  // "Money" texts get
   // their currency sign translated, "IgnoreTranslate" ones stay, all others are replaced whole.
   void Awake() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "game/Game.h"
 #include "game/L10n.h"
 
@@ -39,6 +40,18 @@ class LocalizationTest : public testing::Test {
     return localization;
   }
 };
+
+template <class TextComponent = engine::Text>
+TextComponent* AddText(GameObject& parent, std::string_view text, std::string_view tag,
+                       bool active) {
+  GameObject& child = Scene::current().CreateGameObject("Text");
+  child.transform().SetParent(&parent.transform());
+  child.SetTag(std::string(tag));
+  child.SetActive(active);
+  auto& component = child.AddComponent<TextComponent>();
+  component.text = text;
+  return &component;
+}
 
 }  // namespace
 
@@ -90,19 +103,12 @@ TEST_F(LocalizationTest, WithoutAComponentEveryTextStaysAsItIs) {
 TEST_F(LocalizationTest, WakingTranslatesEveryTextUnderTheGameByItsTag) {
   GameObject& root = Scene::current().CreateGameObject("Game");
   root.AddComponent<Game>();
-  const auto addText = [&root](std::string_view text, std::string_view tag, bool active) {
-    GameObject& child = Scene::current().CreateGameObject("Text");
-    child.transform().SetParent(&root.transform());
-    child.SetTag(std::string(tag));
-    child.SetActive(active);
-    auto& component = child.AddComponent<engine::Text>();
-    component.text = text;
-    return &component;
-  };
-  engine::Text* plain = addText("Play", "Untagged", true);
-  engine::Text* hidden = addText("Play", "Untagged", false);
-  engine::Text* money = addText("$100 or $5", "Money", true);
-  engine::Text* ignored = addText("Play", "IgnoreTranslate", true);
+  engine::Text* plain = AddText(root, "Play", "Untagged", true);
+  engine::Text* hidden = AddText(root, "Play", "Untagged", false);
+  engine::Text* money = AddText(root, "$100 or $5", "Money", true);
+  engine::Text* ignored = AddText(root, "Play", "IgnoreTranslate", true);
+  auto* label = AddText<engine::WorldText>(root, "Play", "Untagged", false);
+  auto* price = AddText<engine::WorldText>(root, "$250", "Money", true);
   engine::Text* outside =
       &Scene::current().CreateGameObject("Outside").AddComponent<engine::Text>();
   outside->text = "Play";
@@ -112,5 +118,7 @@ TEST_F(LocalizationTest, WakingTranslatesEveryTextUnderTheGameByItsTag) {
   EXPECT_EQ(hidden->text, "Играть");
   EXPECT_EQ(money->text, "₽100 or ₽5");
   EXPECT_EQ(ignored->text, "Play");
+  EXPECT_EQ(label->text, "Играть");
+  EXPECT_EQ(price->text, "₽250");
   EXPECT_EQ(outside->text, "Play");
 }
