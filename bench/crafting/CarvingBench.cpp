@@ -86,9 +86,28 @@ Reference BuildReference(bool shavings) {
   return reference;
 }
 
+// The shaving in every slot of every part, to tell the frames in which the same shavings only
+// grew from those in which one was thrown or a new one started.
+using Slots = std::vector<const Spiral*>;
+
+void ReadSlots(const Pencil& pencil, Slots& slots) {
+  std::size_t n = 0;
+  for (const auto& part : pencil.parts) {
+    for (const auto& slot : part.Get()->spirals) {
+      slots[n++] = slot.Get();
+    }
+  }
+}
+
 // One frame of the Cut stage: every part carved by the rising cutter, the pencil's turn, the
 // highlight. The cutter climbs a little every frame so that every frame moves the outer part's
 // rings, and starts again from the uncarved pencil when it has climbed 0.1.
+//
+// Allocations are counted apart for the frames in which the same shavings only grew, which must
+// allocate nothing, and for all frames: a frame that throws a full shaving and starts the next
+// one instantiates the shaving template, and a new scene object with its components and its own
+// strip mesh cannot be made without the heap. (Shavings are destroyed 3 s after the throw, so
+// they are not pooled.)
 void CarvingFrame(benchmark::State& state, bool shavings) {
   Reference reference = BuildReference(shavings);
   engine::Transform& turning = reference.pencil->transform();
@@ -103,8 +122,13 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
     }
     height = -0.95f;
   };
+  const std::size_t slotCount = reference.pencil->parts.size() * Craftable::kShavingSlots;
+  Slots before(slotCount);
+  Slots after(slotCount);
   long frames = 0;
   long allocated = 0;
+  long growingFrames = 0;
+  long growingAllocated = 0;
   for (auto _ : state) {
     height += 2e-5f;
     if (height > -0.85f) {
@@ -112,7 +136,8 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
       restart();
       state.ResumeTiming();
     }
-    const long before = bench::AllocationCount();
+    ReadSlots(*reference.pencil, before);
+    const long start = bench::AllocationCount();
     cutter.SetPosition(glm::vec3(2 * kStep + 3.0f, height, 0));
     float width = 0.0f;
     for (const auto& part : reference.pencil->parts) {
@@ -122,17 +147,25 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
     turning.SetLocalRotation(engine::Euler(angle, 0, 0));
     reference.highlight->LateUpdate();
     benchmark::DoNotOptimize(width);
-    allocated += bench::AllocationCount() - before;
+    const long made = bench::AllocationCount() - start;
+    ReadSlots(*reference.pencil, after);
+    allocated += made;
     ++frames;
-  }
-  int growing = 0;
-  for (const auto& part : reference.pencil->parts) {
-    for (const auto& slot : part.Get()->spirals) {
-      growing += slot.IsAlive() ? 1 : 0;
+    if (after == before) {
+      growingAllocated += made;
+      ++growingFrames;
     }
   }
-  state.counters["allocations/frame"] =
-      static_cast<double>(allocated) / static_cast<double>(std::max(frames, 1L));
+  int growing = 0;
+  for (const Spiral* slot : after) {
+    growing += slot != nullptr ? 1 : 0;
+  }
+  const auto perFrame = [](long count, long over) {
+    return static_cast<double>(count) / static_cast<double>(std::max(over, 1L));
+  };
+  state.counters["allocations/frame"] = perFrame(allocated, frames);
+  state.counters["allocations/growing frame"] = perFrame(growingAllocated, growingFrames);
+  state.counters["growing frames %"] = 100.0 * perFrame(growingFrames, frames);
   state.counters["shavings"] = growing;
 }
 
