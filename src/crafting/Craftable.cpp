@@ -74,6 +74,7 @@ void Craftable::SetVertices(std::vector<glm::vec3>&& vertices) {
 }
 
 void Craftable::UpdateMesh(bool force) {
+  MarkMovedRings();
   mesh->SetVertices(vertices_);
   if (force || recalculateFrames >= recalculateEach) {
     RecalculateNormals(force);
@@ -163,13 +164,36 @@ float Craftable::WorldHeight(const glm::vec3& local) const {
   return transform().TransformPoint(local).y;
 }
 
-void Craftable::MarkRing(int i) {
-  if (dirtyLow_ > dirtyHigh_) {
-    dirtyLow_ = i;
-    dirtyHigh_ = i;
-  } else {
-    dirtyLow_ = std::min(dirtyLow_, i);
-    dirtyHigh_ = std::max(dirtyHigh_, i);
+void Craftable::MarkMovedRings() {
+  const std::vector<glm::vec3>& shown = mesh->vertices();
+  if (shown.size() != vertices_.size()) {
+    normalsValid_ = false;
+    return;
+  }
+  // The mesh still holds the positions of the last update, so whoever edited the buffer (carving
+  // or a caller through GetVertices) the rings that differ are the ones whose faces moved.
+  const int X = count.x;
+  int low = dirtyLow_ > dirtyHigh_ ? X : dirtyLow_;
+  int high = dirtyLow_ > dirtyHigh_ ? -1 : dirtyHigh_;
+  for (int j = 0; j < count.y; ++j) {
+    const glm::vec3* now = vertices_.data() + j * X;
+    const glm::vec3* before = shown.data() + j * X;
+    for (int i = 0; i < low; ++i) {
+      if (now[i] != before[i]) {
+        low = i;
+        break;
+      }
+    }
+    for (int i = X - 1; i > high; --i) {
+      if (now[i] != before[i]) {
+        high = i;
+        break;
+      }
+    }
+  }
+  if (low <= high) {
+    dirtyLow_ = low;
+    dirtyHigh_ = high;
   }
 }
 
@@ -189,16 +213,11 @@ float Craftable::CutSym(glm::vec3 point, int i, int j) {
   const float rel = point.y - transform().position().y;
   const float r = rel < -minRadius ? -rel : 0.0f;
   const float x = step * static_cast<float>(i - 1);
-  bool moved = false;
   for (int k = 0; k < count.y; ++k) {
     glm::vec3& w = vertices_[static_cast<std::size_t>(I(i, k))];
     if (w.y * w.y + w.z * w.z > r * r) {
       w = turns[static_cast<std::size_t>(k)] * glm::vec3(x, -r, 0.0f);
-      moved = true;
     }
-  }
-  if (moved) {
-    MarkRing(i);
   }
   return depth;
 }
@@ -227,7 +246,6 @@ float Craftable::CutSide(glm::vec3 point, int i, int j, int currentJ) {
       v += radiuses[static_cast<std::size_t>(j)] * depth / facing;
     }
   }
-  MarkRing(i);
   return depth;
 }
 
@@ -358,9 +376,11 @@ void Craftable::Cut(const Cutter& cutter) {
       parent->SetLocalEulerAngles(parent->localEulerAngles() -
                                   cutter.transform().localEulerAngles());
     }
-    const float faceAngle = 360.0f / static_cast<float>(static_cast<int>(cutter.mode));
+    const auto faces = static_cast<float>(static_cast<int>(cutter.mode));
     for (int a = 0; a < sides; ++a) {
-      transform().SetLocalEulerAngles(glm::vec3(static_cast<float>(a) * faceAngle, 0.0f, 0.0f));
+      // a·360 is divided as a whole: a·(360 / faces) rounds differently for seven faces.
+      transform().SetLocalEulerAngles(
+          glm::vec3(static_cast<float>(a) * 360.0f / faces, 0.0f, 0.0f));
       const int b = GetI(WorldPoint(cutter, 0));
       const int currentJ = GetJ();
       for (int p = 0; p < cutter.count; ++p) {

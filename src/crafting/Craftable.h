@@ -66,8 +66,7 @@ class Craftable : public BasicBehaviour {
   bool InRange(int i) const { return i >= 3 && i <= count.x - 2; }
   float GetRange(int i, int j) const;
 
-  // The buffer itself. Edits made through it reach the mesh with UpdateMesh(true); carving keeps
-  // track of its own edits so that UpdateMesh(false) refreshes only the normals they touch.
+  // The buffer itself; edits made through it reach the mesh with the next UpdateMesh.
   std::vector<glm::vec3>& GetVertices() { return vertices_; }
   const std::vector<glm::vec3>& GetVertices() const { return vertices_; }
   // Shows a copy of the current mesh and adopts the array as the buffer (moved in, not copied).
@@ -104,7 +103,9 @@ class Craftable : public BasicBehaviour {
  private:
   bool OnAxis(const glm::vec3& v) const { return v.y == 0.0f && v.z == 0.0f; }
   float WorldHeight(const glm::vec3& local) const;
-  void MarkRing(int i);
+  // Widens the range of rings whose normals are due by those the buffer moved since the mesh
+  // last took it.
+  void MarkMovedRings();
   void UpdateShaving(const Cutter& cutter, int e, int first, int last, float total);
   void MoveShavings(float turned);
   // True when the mesh has the tube's own triangle list, which lets normals be gathered ring by
@@ -119,7 +120,8 @@ class Craftable : public BasicBehaviour {
   std::vector<std::uint8_t> faceArea_;
   std::vector<glm::vec3> normals_;
   bool normalsValid_ = false;
-  // Rings moved since the normals were last recomputed; empty while low > high.
+  // Rings moved since the normals were last recomputed; empty while low > high. Kept across
+  // updates that defer the normals.
   int dirtyLow_ = 1;
   int dirtyHigh_ = 0;
 };

@@ -168,6 +168,38 @@ TEST_F(Carving, SliceClampsTheRingAndClosesItOnTheAxis) {
   }
 }
 
+// A flat-face target is built face by face: the part is set to a·360 / faces degrees and planed
+// at the down-facing index and count.y / 4 indices either side. With seven faces the angle must
+// be a·360 divided as a whole; a·(360 / 7) is another float for faces 3 and 6.
+TEST_F(Carving, InstantFlatCutPlanesEveryFaceAtItsOwnAngle) {
+  auto& pencil = engine::Scene::current().CreateGameObject("Pencil");
+  Craftable& part = MakePart({10, 14}, {2.0f, 1.0f}, &pencil.transform());
+  Craftable& expected = MakePart({10, 14}, {2.0f, 1.0f});
+  Cutter& cutter = MakeCutter(part, 3, -0.7f, 5, CutterMode::SevenSide);
+  const int Y = expected.count.y;
+  for (int a = 0; a < 7; ++a) {
+    expected.transform().SetLocalEulerAngles(
+        glm::vec3(static_cast<float>(a) * 360.0f / 7.0f, 0, 0));
+    const int b = expected.GetI(cutter.transform().TransformPoint(cutter.shape[0]));
+    const int down = expected.GetJ();
+    for (int p = 0; p < cutter.count; ++p) {
+      if (!expected.InRange(b + p)) {
+        continue;
+      }
+      const glm::vec3 q = cutter.transform().TransformPoint(cutter.shape[std::size_t(p)]);
+      for (int m = -1; m < Y / 4; ++m) {
+        expected.CutSide(q, b + p, (down + Y + m + 1) % Y, down);
+        expected.CutSide(q, b + p, (down - m - 1 + Y) % Y, down);
+      }
+    }
+  }
+
+  part.Cut(cutter);
+  EXPECT_EQ(part.GetVertices(), expected.GetVertices());
+  EXPECT_EQ(part.transform().localRotation(), glm::identity<glm::quat>());
+  EXPECT_EQ(pencil.transform().localRotation(), glm::identity<glm::quat>());
+}
+
 class CarvingShavings : public CraftingTest {
  protected:
   void SetUp() override {

@@ -90,6 +90,19 @@ TEST_F(CraftableGeometry, EveryUpdateRecomputesNormals) {
   part.UpdateMesh(false);
   EXPECT_EQ(part.recalculateFrames, 0);
   EXPECT_EQ(part.mesh->version(), version) << "the same contents are no change";
+
+  // Edits made through the buffer, not by carving, get their normals from an unforced update.
+  const struct {
+    int i, j;
+    float y;
+  } edits[] = {{5, 0, -0.3f}, {8, 9, -0.2f}, {2, 4, 0.1f}};
+  for (const auto& edit : edits) {
+    part.GetVertices()[part.I(edit.i, edit.j)].y = edit.y;
+    part.UpdateMesh(false);
+    std::vector<glm::vec3> full(part.mesh->vertices().size());
+    engine::ComputeNormals(part.mesh->vertices(), part.mesh->triangles(), full);
+    EXPECT_EQ(part.mesh->normals(), full) << "ring " << edit.i;
+  }
 }
 
 TEST_F(CraftableGeometry, PrepareCopiesTheShownTemplateMesh) {
