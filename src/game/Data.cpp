@@ -1,23 +1,13 @@
 #include "game/Data.h"
 
-#include <functional>
-#include <unordered_map>
-
 #include "engine/platform/PreferenceStore.h"
+#include "game/TextKeyMap.h"
 #include "progression/Analytics.h"
 
 namespace {
 
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept {
-    return std::hash<std::string_view>{}(key);
-  }
-};
-
-// Keyed without the version; heterogeneous lookup so that a read by a literal key allocates
-// nothing.
-using Values = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+// Keyed without the version.
+using Values = TextKeyMap<int>;
 
 Values& values() {
   static Values cache;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "game/ByteOrder.h"
+
 namespace Scripts::Services {
 
 namespace {
@@ -91,6 +93,17 @@ std::optional<DateTime> DateTime::FromBinary(std::int64_t packed) {
     return std::nullopt;
   }
   return DateTime(ticks, (bits & kUtcBit) != 0 ? DateTimeKind::Utc : DateTimeKind::Unspecified);
+}
+
+std::array<std::uint8_t, 8> DateTime::ToBytes() const {
+  return ToLittleEndian<8>(static_cast<std::uint64_t>(ToBinary()));
+}
+
+std::optional<DateTime> DateTime::FromBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 8) {
+    return std::nullopt;
+  }
+  return FromBinary(static_cast<std::int64_t>(FromLittleEndian(bytes, 8)));
 }
 
 }  // namespace Scripts::Services

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace Scripts::Services {
 
@@ -37,6 +39,11 @@ class DateTime {
   std::int64_t ToBinary() const;
   // Nothing when the packed value names no valid instant (an edited store).
   static std::optional<DateTime> FromBinary(std::int64_t packed);
+
+  // The packed form as both stores keep it: 8 bytes, little-endian.
+  std::array<std::uint8_t, 8> ToBytes() const;
+  // Reads the first 8 bytes; nothing when there are fewer or they name no valid instant.
+  static std::optional<DateTime> FromBytes(std::span<const std::uint8_t> bytes);
 
   // The local zone's offset from UTC in ticks at a UTC instant; outside the valid range the offset
   // at the nearest end of it.

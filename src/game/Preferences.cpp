@@ -1,11 +1,8 @@
 #include "game/Preferences.h"
 
-#include <cstdint>
-
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/Base64.h"
-#include "game/ByteOrder.h"
 
 namespace Scripts::Services {
 
@@ -48,8 +45,7 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 }
 
 void Preferences::SetDateTime(std::string_view key, DateTime value) {
-  const auto bytes = ToLittleEndian<8>(static_cast<std::uint64_t>(value.ToBinary()));
-  PreferenceStore::SetString(key, Base64::Encode(bytes));
+  PreferenceStore::SetString(key, Base64::Encode(value.ToBytes()));
 }
 
 DateTime Preferences::GetDateTime(std::string_view key, DateTime defaultValue) {
@@ -57,10 +53,8 @@ DateTime Preferences::GetDateTime(std::string_view key, DateTime defaultValue) {
   if (text.empty()) {
     return defaultValue;
   }
-  const auto bytes = Base64::Decode(text);
-  if (bytes && bytes->size() >= 8) {
-    const auto packed = static_cast<std::int64_t>(FromLittleEndian(*bytes, 8));
-    if (const auto value = DateTime::FromBinary(packed)) {
+  if (const auto bytes = Base64::Decode(text)) {
+    if (const auto value = DateTime::FromBytes(*bytes)) {
       return *value;
     }
   }

@@ -3,7 +3,6 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -11,6 +10,7 @@
 #include "game/Base64.h"
 #include "game/ByteOrder.h"
 #include "game/Md5.h"
+#include "game/TextKeyMap.h"
 
 namespace Scripts::Services {
 
@@ -18,16 +18,9 @@ namespace {
 
 constexpr std::size_t kDigestSize = 16;
 
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept {
-    return std::hash<std::string_view>{}(key);
-  }
-};
-
 // Lives for the process; keys are added only by a cached read.
-std::unordered_map<std::string, bool, KeyHash, std::equal_to<>>& CachedBooleans() {
-  static std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> _cachedBooleans;
+TextKeyMap<bool>& CachedBooleans() {
+  static TextKeyMap<bool> _cachedBooleans;
   return _cachedBooleans;
 }
 
@@ -90,7 +83,7 @@ void Storage::Set(std::string_view key, float value) {
 }
 
 void Storage::Set(std::string_view key, DateTime value) {
-  Set(key, ToLittleEndian<8>(static_cast<std::uint64_t>(value.ToBinary())));
+  Set(key, value.ToBytes());
 }
 
 void Storage::Set(std::string_view key, std::string_view value) {
@@ -117,12 +110,11 @@ float Storage::GetSingle(std::string_view key, float defaultValue) {
 }
 
 DateTime Storage::GetDateTime(std::string_view key, DateTime defaultValue) {
-  const auto payload = GetAtLeast(key, 8, "a date-time");
+  const auto payload = Get(key);
   if (!payload) {
     return defaultValue;
   }
-  const auto packed = static_cast<std::int64_t>(FromLittleEndian(*payload, 8));
-  if (const auto value = DateTime::FromBinary(packed)) {
+  if (const auto value = DateTime::FromBytes(*payload)) {
     return *value;
   }
   engine::Log::Warning("Storage: \"{}\" holds no valid date-time", key);

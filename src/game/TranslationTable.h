@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "game/TextKeyMap.h"
 
 // The translation table: one text per row, one language per column, the English column as key.
 //
@@ -15,13 +15,7 @@
 //             so an empty last row is harmless; later rows replace earlier ones with the same key
 class TranslationTable {
  public:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-  using Words = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+  using Words = TextKeyMap<std::string>;
 
   // Normalised key → translation (possibly empty, which reads as missing).
   static Words Parse(std::string_view table, int keyColumn, int column);
