@@ -6,6 +6,7 @@
 
 #include "crafting/Cutter.h"
 #include "crafting/Effect.h"
+#include "crafting/FaceNormal.h"
 #include "crafting/Spiral.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -24,16 +25,6 @@ float ShavingScale() {
 
 glm::vec3 WorldPoint(const Cutter& cutter, int p) {
   return cutter.transform().TransformPoint(cutter.shape[static_cast<std::size_t>(p)]);
-}
-
-// The face normal exactly as the mesh's own normal recalculation forms it, so gathering these
-// ring by ring gives the same bits as a pass over the index list.
-void FaceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, glm::vec3& normal,
-                std::uint8_t& area) {
-  const glm::vec3 face = glm::cross(b - a, c - a);
-  const float length = glm::length(face);
-  area = length > 0.0f ? 1 : 0;
-  normal = area ? face / length : glm::vec3(0.0f);
 }
 
 }  // namespace

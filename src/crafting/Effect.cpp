@@ -57,15 +57,24 @@ void UseMaterial(const engine::Ref<engine::ParticleSystem>& particles,
   }
 }
 
-// Starts a looping sound, or resumes it where a pause held it.
-void KeepPlaying(engine::AudioSource& source, float pitch) {
-  source.SetPitch(pitch);
-  if (!source.isPlaying()) {
-    source.UnPause();
-    if (!source.isPlaying()) {
-      source.Play();
+// Keeps a looping carving sound going at the pitch, resuming it where a pause held it, and
+// moves its stop time on by `runOn` seconds so that it does not stutter between frames. With
+// sound off nothing starts and the stop time stays.
+void KeepCarving(const engine::Ref<engine::AudioSource>& sound, float pitch, float& stopTime,
+                 float runOn) {
+  if (!Data::sound()) {
+    return;
+  }
+  if (engine::AudioSource* source = sound.Get()) {
+    source->SetPitch(pitch);
+    if (!source->isPlaying()) {
+      source->UnPause();
+      if (!source->isPlaying()) {
+        source->Play();
+      }
     }
   }
+  stopTime = engine::Time::time() + runOn;
 }
 
 void PauseWhenDue(const engine::Ref<engine::AudioSource>& sound, float stopTime, bool force) {
@@ -235,23 +244,11 @@ void Effect::RodDust(glm::vec3 position, float shift) {
 }
 
 void Effect::TurnCarve(float width) {
-  if (!Data::sound()) {
-    return;
-  }
-  if (engine::AudioSource* source = turnCarveSound.Get()) {
-    KeepPlaying(*source, 1.3f - width / 20.0f);
-  }
-  stopTurnCarve = engine::Time::time() + 0.1f;
+  KeepCarving(turnCarveSound, 1.3f - width / 20.0f, stopTurnCarve, 0.1f);
 }
 
 void Effect::SideCarve(float width) {
-  if (!Data::sound()) {
-    return;
-  }
-  if (engine::AudioSource* source = sideCarveSound.Get()) {
-    KeepPlaying(*source, 1.4f - width / 40.0f);
-  }
-  stopSideCarve = engine::Time::time() + 0.15f;
+  KeepCarving(sideCarveSound, 1.4f - width / 40.0f, stopSideCarve, 0.15f);
 }
 
 void Effect::TurnCarveStop(bool force) {

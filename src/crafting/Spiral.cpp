@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "crafting/FaceNormal.h"
 #include "crafting/Pencil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -103,10 +104,7 @@ void Spiral::RefreshNormals(int first, int last) {
         const glm::vec3& a = vertices[static_cast<std::size_t>(triangles_[3 * t])];
         const glm::vec3& b = vertices[static_cast<std::size_t>(triangles_[3 * t + 1])];
         const glm::vec3& c = vertices[static_cast<std::size_t>(triangles_[3 * t + 2])];
-        const glm::vec3 face = glm::cross(b - a, c - a);
-        const float length = glm::length(face);
-        faceArea_[t] = length > 0.0f ? 1 : 0;
-        faceNormals_[t] = faceArea_[t] != 0 ? face / length : glm::vec3(0.0f);
+        FaceNormal(a, b, c, faceNormals_[t], faceArea_[t]);
       }
     }
   }
