@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/platform/PreferenceStore.h"
+#include "support/TemporaryStore.h"
 
 namespace {
 
@@ -31,25 +29,6 @@ const std::vector<std::string>& Keys() {
   return keys;
 }
 
-// A store of its own per run, removed afterwards, so a benchmark never touches a player's data.
-class BenchStore {
- public:
-  BenchStore()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("pencils-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    engine::PreferenceStore::Open(folder_ / engine::PreferenceStore::kFileName);
-  }
-  ~BenchStore() {
-    engine::PreferenceStore::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  std::filesystem::path folder_;
-};
-
 double MedianMicroseconds(std::vector<double>& samples) {
   const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
   std::nth_element(samples.begin(), middle, samples.end());
@@ -57,7 +36,7 @@ double MedianMicroseconds(std::vector<double>& samples) {
 }
 
 void BM_PreferenceWriteInt(benchmark::State& state) {
-  BenchStore store;
+  bench::TemporaryStore store;
   const auto& keys = Keys();
   std::vector<double> samples;
   samples.reserve(kKeys);
@@ -77,7 +56,7 @@ void BM_PreferenceWriteInt(benchmark::State& state) {
 BENCHMARK(BM_PreferenceWriteInt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PreferenceWriteString(benchmark::State& state) {
-  BenchStore store;
+  bench::TemporaryStore store;
   const auto& keys = Keys();
   const std::string value(200, 'x');  // the size of a protected entry's encoded block
   std::vector<double> samples;
@@ -97,7 +76,7 @@ void BM_PreferenceWriteString(benchmark::State& state) {
 BENCHMARK(BM_PreferenceWriteString)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PreferenceReadInt(benchmark::State& state) {
-  BenchStore store;
+  bench::TemporaryStore store;
   const auto& keys = Keys();
   for (int i = 0; i < kKeys; ++i) {
     engine::PreferenceStore::SetInt(keys[static_cast<std::size_t>(i)], i);
@@ -112,7 +91,7 @@ void BM_PreferenceReadInt(benchmark::State& state) {
 BENCHMARK(BM_PreferenceReadInt)->Unit(benchmark::kMillisecond);
 
 void BM_PreferenceSave(benchmark::State& state) {
-  BenchStore store;
+  bench::TemporaryStore store;
   const auto& keys = Keys();
   int value = 0;
   for (auto _ : state) {

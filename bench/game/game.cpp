@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,30 +9,12 @@
 #include "game/Localization.h"
 #include "game/Storage.h"
 #include "game/TranslationTable.h"
+#include "support/TemporaryStore.h"
 
 namespace {
 
-// The store lives in a temporary folder of its own for the run.
-class TemporaryStore {
- public:
-  TemporaryStore()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("pencils-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    engine::PreferenceStore::Open(folder_ / "preferences.db");
-  }
-  ~TemporaryStore() {
-    engine::PreferenceStore::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  std::filesystem::path folder_;
-};
-
-TemporaryStore& Store() {
-  static TemporaryStore store;
+bench::TemporaryStore& Store() {
+  static bench::TemporaryStore store;
   return store;
 }
 
