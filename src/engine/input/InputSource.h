@@ -32,6 +32,20 @@ struct InputEvent {
   Key key = Key::None;
   int width = 0;
   int height = 0;
+
+  static InputEvent Pointer(Type type, int id, glm::vec2 position) {
+    InputEvent event;
+    event.type = type;
+    event.id = id;
+    event.position = position;
+    return event;
+  }
+  static InputEvent OfKey(Type type, Key key) {
+    InputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
+  }
 };
 
 // Where input comes from: a window backend, a script for tests, a replay. The loop polls the

@@ -4,25 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-InputEvent Pointer(InputEvent::Type type, int id, glm::vec2 position) {
-  InputEvent event;
-  event.type = type;
-  event.id = id;
-  event.position = position;
-  return event;
-}
-
-InputEvent KeyEvent(InputEvent::Type type, Key key) {
-  InputEvent event;
-  event.type = type;
-  event.key = key;
-  return event;
-}
-
-}  // namespace
-
 ScriptedInput& ScriptedInput::Add(int frame, InputEvent event) {
   // Kept in frame order; events of one frame stay in the order they were written.
   const auto at = std::upper_bound(events_.begin(), events_.end(), frame,
@@ -32,11 +13,11 @@ ScriptedInput& ScriptedInput::Add(int frame, InputEvent event) {
 }
 
 ScriptedInput& ScriptedInput::Press(int frame, glm::vec2 position, int finger) {
-  return Add(frame, Pointer(InputEvent::Type::TouchDown, finger, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::TouchDown, finger, position));
 }
 
 ScriptedInput& ScriptedInput::Move(int frame, glm::vec2 position, int finger) {
-  return Add(frame, Pointer(InputEvent::Type::TouchMove, finger, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::TouchMove, finger, position));
 }
 
 ScriptedInput& ScriptedInput::Drag(int fromFrame, int toFrame, glm::vec2 from, glm::vec2 to,
@@ -50,11 +31,11 @@ ScriptedInput& ScriptedInput::Drag(int fromFrame, int toFrame, glm::vec2 from, g
 }
 
 ScriptedInput& ScriptedInput::Release(int frame, glm::vec2 position, int finger) {
-  return Add(frame, Pointer(InputEvent::Type::TouchUp, finger, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::TouchUp, finger, position));
 }
 
 ScriptedInput& ScriptedInput::Cancel(int frame, int finger) {
-  return Add(frame, Pointer(InputEvent::Type::TouchCancel, finger, {}));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::TouchCancel, finger, {}));
 }
 
 ScriptedInput& ScriptedInput::Tap(int frame, glm::vec2 position, int finger) {
@@ -62,23 +43,23 @@ ScriptedInput& ScriptedInput::Tap(int frame, glm::vec2 position, int finger) {
 }
 
 ScriptedInput& ScriptedInput::MouseDown(int frame, glm::vec2 position, int button) {
-  return Add(frame, Pointer(InputEvent::Type::MouseDown, button, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::MouseDown, button, position));
 }
 
 ScriptedInput& ScriptedInput::MouseMove(int frame, glm::vec2 position) {
-  return Add(frame, Pointer(InputEvent::Type::MouseMove, 0, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::MouseMove, 0, position));
 }
 
 ScriptedInput& ScriptedInput::MouseUp(int frame, glm::vec2 position, int button) {
-  return Add(frame, Pointer(InputEvent::Type::MouseUp, button, position));
+  return Add(frame, InputEvent::Pointer(InputEvent::Type::MouseUp, button, position));
 }
 
 ScriptedInput& ScriptedInput::KeyDown(int frame, Key key) {
-  return Add(frame, KeyEvent(InputEvent::Type::KeyDown, key));
+  return Add(frame, InputEvent::OfKey(InputEvent::Type::KeyDown, key));
 }
 
 ScriptedInput& ScriptedInput::KeyUp(int frame, Key key) {
-  return Add(frame, KeyEvent(InputEvent::Type::KeyUp, key));
+  return Add(frame, InputEvent::OfKey(InputEvent::Type::KeyUp, key));
 }
 
 ScriptedInput& ScriptedInput::ScreenSize(int frame, int width, int height) {

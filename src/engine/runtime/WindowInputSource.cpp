@@ -12,21 +12,6 @@ namespace {
 
 constexpr int kMaxFingers = 10;
 
-InputEvent Event(InputEvent::Type type, int id, glm::vec2 position) {
-  InputEvent event;
-  event.type = type;
-  event.id = id;
-  event.position = position;
-  return event;
-}
-
-InputEvent KeyEvent(InputEvent::Type type, Key key) {
-  InputEvent event;
-  event.type = type;
-  event.key = key;
-  return event;
-}
-
 }  // namespace
 
 WindowInputSource::WindowInputSource(Window* window) : window_(window) {
@@ -52,7 +37,7 @@ void WindowInputSource::Translate(const WindowInput& input, glm::ivec2 drawableS
                                   bool closeRequested, std::vector<InputEvent>& events) {
   using Type = InputEvent::Type;
   if (backHeld_) {
-    events.push_back(KeyEvent(Type::KeyUp, Key::Escape));
+    events.push_back(InputEvent::OfKey(Type::KeyUp, Key::Escape));
     backHeld_ = false;
   }
   if (drawableSize != screenSize_ && drawableSize.x > 0 && drawableSize.y > 0) {
@@ -70,16 +55,16 @@ void WindowInputSource::Translate(const WindowInput& input, glm::ivec2 drawableS
       const bool validButton = pointer.button >= 0 && pointer.button < kButtons;
       switch (pointer.phase) {
         case PointerPhase::Move:
-          events.push_back(Event(Type::MouseMove, 0, pointer.position));
+          events.push_back(InputEvent::Pointer(Type::MouseMove, 0, pointer.position));
           break;
         case PointerPhase::Down:
-          events.push_back(Event(Type::MouseDown, pointer.button, pointer.position));
+          events.push_back(InputEvent::Pointer(Type::MouseDown, pointer.button, pointer.position));
           if (validButton)
             buttonsHeld_[static_cast<std::size_t>(pointer.button)] = true;
           break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
-          events.push_back(Event(Type::MouseUp, pointer.button, pointer.position));
+          events.push_back(InputEvent::Pointer(Type::MouseUp, pointer.button, pointer.position));
           if (validButton)
             buttonsHeld_[static_cast<std::size_t>(pointer.button)] = false;
           break;
@@ -89,18 +74,18 @@ void WindowInputSource::Translate(const WindowInput& input, glm::ivec2 drawableS
     const auto found = std::find(fingersDown_.begin(), fingersDown_.end(), pointer.fingerId);
     switch (pointer.phase) {
       case PointerPhase::Down:
-        events.push_back(Event(Type::TouchDown, pointer.fingerId, pointer.position));
+        events.push_back(InputEvent::Pointer(Type::TouchDown, pointer.fingerId, pointer.position));
         if (found == fingersDown_.end() && fingersDown_.size() < kMaxFingers)
           fingersDown_.push_back(pointer.fingerId);
         break;
       case PointerPhase::Move:
-        events.push_back(Event(Type::TouchMove, pointer.fingerId, pointer.position));
+        events.push_back(InputEvent::Pointer(Type::TouchMove, pointer.fingerId, pointer.position));
         break;
       case PointerPhase::Up:
       case PointerPhase::Cancel:
-        events.push_back(
-            Event(pointer.phase == PointerPhase::Up ? Type::TouchUp : Type::TouchCancel,
-                  pointer.fingerId, pointer.position));
+        events.push_back(InputEvent::Pointer(
+            pointer.phase == PointerPhase::Up ? Type::TouchUp : Type::TouchCancel, pointer.fingerId,
+            pointer.position));
         if (found != fingersDown_.end())
           fingersDown_.erase(found);
         break;
@@ -108,7 +93,7 @@ void WindowInputSource::Translate(const WindowInput& input, glm::ivec2 drawableS
   }
 
   if (input.back) {
-    events.push_back(KeyEvent(Type::KeyDown, Key::Escape));
+    events.push_back(InputEvent::OfKey(Type::KeyDown, Key::Escape));
     backHeld_ = true;
   }
 
@@ -137,12 +122,12 @@ void WindowInputSource::ReleaseEverything(std::vector<InputEvent>& events) {
   using Type = InputEvent::Type;
   for (int button = 0; button < kButtons; ++button) {
     if (buttonsHeld_[static_cast<std::size_t>(button)]) {
-      events.push_back(Event(Type::MouseUp, button, mousePosition_));
+      events.push_back(InputEvent::Pointer(Type::MouseUp, button, mousePosition_));
       buttonsHeld_[static_cast<std::size_t>(button)] = false;
     }
   }
   for (const int finger : fingersDown_) {
-    events.push_back(Event(Type::TouchCancel, finger, glm::vec2(0.0f)));
+    events.push_back(InputEvent::Pointer(Type::TouchCancel, finger, glm::vec2(0.0f)));
   }
   fingersDown_.clear();
 }
