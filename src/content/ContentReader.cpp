@@ -411,29 +411,22 @@ void ContentReader::ReadText(std::string_view fileName, std::string_view text, C
   if (root.is_discarded()) {
     at.Fail("not valid JSON");
   }
-  auto numbered = [&](const char* kind, std::size_t i) {
-    return Context{at.file, std::string(kind) + " #" + std::to_string(i + 1)};
+  // Each list file holds one array; its entries are named by kind and position in messages.
+  const auto readList = [&](const char* key, const char* kind, auto& into, auto read) {
+    const json& list = List(at, root, key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      into.push_back(
+          read(Context{at.file, std::string(kind) + " #" + std::to_string(i + 1)}, list[i]));
+    }
   };
   if (fileName == "materials.json") {
-    const json& list = List(at, root, "materials");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      content.materials.push_back(ReadMaterial(numbered("material", i), list[i]));
-    }
+    readList("materials", "material", content.materials, ReadMaterial);
   } else if (fileName == "bodies.json") {
-    const json& list = List(at, root, "bodies");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      content.bodies.push_back(ReadBody(numbered("body", i), list[i]));
-    }
+    readList("bodies", "body", content.bodies, ReadBody);
   } else if (fileName == "cutters.json") {
-    const json& list = List(at, root, "cutters");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      content.cutters.push_back(ReadCutter(numbered("cutter", i), list[i]));
-    }
+    readList("cutters", "cutter", content.cutters, ReadCutter);
   } else if (fileName == "sets.json") {
-    const json& list = List(at, root, "sets");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      content.sets.push_back(ReadSet(numbered("set", i), list[i]));
-    }
+    readList("sets", "set", content.sets, ReadSet);
   } else if (fileName == "environment.json") {
     ReadEnvironment(at, root, content.environment);
   } else if (fileName == "scene.json") {
