@@ -47,13 +47,17 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
   return Read(key, std::string(defaultValue));
 }
-bool PreferenceStore::HasKey(std::string_view key) { return Values().contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) {
+  return Values().contains(key);
+}
 void PreferenceStore::DeleteKey(std::string_view key) {
   if (const auto found = Values().find(key); found != Values().end()) {
     Values().erase(found);
   }
 }
-void PreferenceStore::DeleteAll() { Values().clear(); }
+void PreferenceStore::DeleteAll() {
+  Values().clear();
+}
 void PreferenceStore::Save() {}
 void PreferenceStore::Open(const std::filesystem::path&) {}
 void PreferenceStore::Close() {}

@@ -38,14 +38,19 @@ void Log::Write(LogLevel level, std::string_view text) {
     sink(level, text);
     return;
   }
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
-               text.data());
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-bool Log::enabled() { return logEnabled; }
+bool Log::enabled() {
+  return logEnabled;
+}
 
-void Log::SetEnabled(bool enabled) { logEnabled = enabled; }
+void Log::SetEnabled(bool enabled) {
+  logEnabled = enabled;
+}
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+Log::Sink Log::SetSink(Sink sink) {
+  return std::exchange(CurrentSink(), std::move(sink));
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ class Log {
   static bool enabled();
   static void SetEnabled(bool enabled);
 
-  // Replaces where lines go (stderr by default); an empty sink restores stderr. Returns the old one.
+  // Replaces where lines go (stderr by default); an empty sink restores stderr. Returns the old
+  // one.
   static Sink SetSink(Sink sink);
 };
 

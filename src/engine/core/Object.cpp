@@ -32,7 +32,9 @@ void ReleaseSlot(ObjectHandle handle) {
 
 }  // namespace
 
-CloneRemap* ActiveCloneRemap() noexcept { return activeRemap; }
+CloneRemap* ActiveCloneRemap() noexcept {
+  return activeRemap;
+}
 
 ObjectHandle RemapHandle(ObjectHandle handle) noexcept {
   if (activeRemap == nullptr) {
@@ -91,6 +93,8 @@ Object::Object(const Object& other) {
   detail::objectSlots[handle_.slot].object = this;
 }
 
-Object::~Object() { detail::ReleaseSlot(handle_); }
+Object::~Object() {
+  detail::ReleaseSlot(handle_);
+}
 
 }  // namespace engine

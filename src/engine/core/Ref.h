@@ -20,8 +20,8 @@ class Ref {
   Ref(T* object) : handle_(object ? object->handle() : ObjectHandle{}) {}
   Ref(T& object) : handle_(object.handle()) {}
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(const Ref<U>& other) : handle_(detail::RemapHandle(other.handle())) {}
+  requires std::derived_from<U, T> Ref(const Ref<U>& other)
+      : handle_(detail::RemapHandle(other.handle())) {}
 
   Ref(const Ref& other) : handle_(detail::RemapHandle(other.handle_)) {}
   Ref& operator=(const Ref& other) {

@@ -61,6 +61,8 @@ glm::quat AngleAxis(float degrees, glm::vec3 axis) {
   return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
 }
 
-bool SameRotation(const glm::quat& a, const glm::quat& b) { return glm::dot(a, b) > 1.0f - 1e-6f; }
+bool SameRotation(const glm::quat& a, const glm::quat& b) {
+  return glm::dot(a, b) > 1.0f - 1e-6f;
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 // The rotation of the Euler triple: z about Z first, then x about X, then y about Y.
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+  return Euler(glm::vec3(x, y, z));
+}
 
 // One Euler triple of the rotation, each component in [0, 360) and x in [0, 90] or [270, 360).
 // It is usually not the triple that was assigned: (150, 35, 45) reads back as (30, 215, 225).

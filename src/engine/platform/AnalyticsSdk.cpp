@@ -56,18 +56,32 @@ void AnalyticsSdk::Start(const Settings& settings, std::string_view apiKey) {
   }
 }
 
-bool AnalyticsSdk::started() { return session().started; }
+bool AnalyticsSdk::started() {
+  return session().started;
+}
 
-const AnalyticsSdk::Settings& AnalyticsSdk::settings() { return session().settings; }
+const AnalyticsSdk::Settings& AnalyticsSdk::settings() {
+  return session().settings;
+}
 
-const std::string& AnalyticsSdk::apiKey() { return session().apiKey; }
+const std::string& AnalyticsSdk::apiKey() {
+  return session().apiKey;
+}
 
-void AnalyticsSdk::LogEvent(std::string_view name) { Record(name, std::nullopt); }
+void AnalyticsSdk::LogEvent(std::string_view name) {
+  Record(name, std::nullopt);
+}
 
-void AnalyticsSdk::LogEvent(std::string_view name, float value) { Record(name, value); }
+void AnalyticsSdk::LogEvent(std::string_view name, float value) {
+  Record(name, value);
+}
 
-const std::vector<AnalyticsSdk::Event>& AnalyticsSdk::events() { return session().events; }
+const std::vector<AnalyticsSdk::Event>& AnalyticsSdk::events() {
+  return session().events;
+}
 
-void AnalyticsSdk::Reset() { session() = Session{}; }
+void AnalyticsSdk::Reset() {
+  session() = Session{};
+}
 
 }  // namespace engine

@@ -19,8 +19,8 @@ TEST(Rotation, TurnsAboutEachAxisTheLeftHandedWay) {
 }
 
 TEST(Rotation, AppliesZThenXThenY) {
-  const glm::quat composed = AngleAxis(35, {0, 1, 0}) * AngleAxis(150, {1, 0, 0}) *
-                             AngleAxis(45, {0, 0, 1});
+  const glm::quat composed =
+      AngleAxis(35, {0, 1, 0}) * AngleAxis(150, {1, 0, 0}) * AngleAxis(45, {0, 0, 1});
   EXPECT_TRUE(SameRotation(Euler(150, 35, 45), composed));
 }
 
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EulerReadBack,
     testing::Values(ReadBackCase{{150, 35, 45}, {30, 215, 225}}, ReadBackCase{{0, 0, 0}, {0, 0, 0}},
                     ReadBackCase{{-10, 0, 0}, {350, 0, 0}}, ReadBackCase{{0, -90, 0}, {0, 270, 0}},
-                    ReadBackCase{{0, 0, 450}, {0, 0, 90}}, ReadBackCase{{120, 0, 0}, {60, 180, 180}},
+                    ReadBackCase{{0, 0, 450}, {0, 0, 90}},
+                    ReadBackCase{{120, 0, 0}, {60, 180, 180}},
                     ReadBackCase{{90, 30, 0}, {90, 30, 0}}, ReadBackCase{{90, 30, 20}, {90, 10, 0}},
                     ReadBackCase{{-90, 30, 20}, {270, 50, 0}}));
 
