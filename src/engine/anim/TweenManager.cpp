@@ -23,6 +23,9 @@ struct Pool {
   std::vector<TweenState*> dying;
   float timeScale = 1.0f;
   bool inPass = false;
+  // Counts tween passes; a record stamped with the running pass's number has had its turn.
+  std::uint64_t pass = 0;
+  const TweenState* running = nullptr;
   bool sweeping = false;
   // Depth of playback started from outside the pass (Complete, Kill(true)); callbacks fired there
   // may kill tweens, including the one whose callback is running, so removal waits until it ends.
@@ -51,6 +54,16 @@ void Release(TweenState& state) {
   detail::Fire(onKill);
 }
 
+// Killed from a callback while the pass runs, a tween that has already had its turn in this pass
+// is collected when the next pass reaches it; any other waits only for the end of this pass.
+void MarkKilled(TweenState& state) {
+  const Pool& pool = ThePool();
+  state.killed = true;
+  if (pool.inPass && state.passed == pool.pass && &state != pool.running) {
+    state.killNextPass = true;
+  }
+}
+
 void Sweep() {
   Pool& pool = ThePool();
   if (pool.sweeping) {
@@ -62,7 +75,7 @@ void Sweep() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pool.active.size(); ++i) {
       TweenState* state = pool.active[i];
-      if (state->killed) {
+      if (state->killed && !state->killNextPass) {
         pool.dying.push_back(state);
       } else if (!state->isSequenced) {
         pool.active[kept++] = state;
@@ -99,7 +112,7 @@ void KillMatching(Match match, bool complete) {
       if (complete) {
         detail::GoToEnd(state, false);
       }
-      state.killed = true;
+      MarkKilled(state);
     }
   }
   --pool.busy;
@@ -111,9 +124,12 @@ void KillMatching(Match match, bool complete) {
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   Pool& pool = ThePool();
   pool.inPass = true;
+  ++pool.pass;
   const std::size_t count = pool.active.size();
   for (std::size_t i = 0; i < count; ++i) {
     TweenState& state = *pool.active[i];
+    state.passed = pool.pass;
+    state.killNextPass = false;
     if (state.killed || state.isSequenced) {
       continue;
     }
@@ -126,7 +142,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (std::abs(step) < 1e-6f) {
       continue;
     }
+    pool.running = &state;
     detail::Advance(state, step);
+    pool.running = nullptr;
     if (state.complete && state.autoKill) {
       state.killed = true;
     }
@@ -151,6 +169,13 @@ int TweenManager::ActiveCount() {
 }
 
 void TweenManager::KillAll(bool complete) {
+  Pool& pool = ThePool();
+  if (!pool.inPass) {
+    // Killing everything also collects the tweens still waiting for the next pass to go.
+    for (TweenState* state : pool.active) {
+      state->killNextPass = false;
+    }
+  }
   KillMatching([](const TweenState&) { return true; }, complete);
 }
 
@@ -204,7 +229,7 @@ void TweenManager::Kill(TweenState& state, bool complete) {
     detail::GoToEnd(state, false);
     --pool.busy;
   }
-  state.killed = true;
+  MarkKilled(state);
   SweepIfIdle();
 }
 

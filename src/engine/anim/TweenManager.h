@@ -23,8 +23,9 @@ struct TweenRef {
 //
 // Kill rules: killed from ordinary code, a tween is removed and its OnKill runs at once; killed
 // while the pass runs (from a tween callback), or completed with auto-kill, it is only marked and
-// removed, with OnKill, when the pass ends. Tweens created during the pass first advance in the
-// next pass.
+// removed, with OnKill, when the pass ends, unless the pass had already run it before the kill:
+// then it goes, with OnKill, at the end of the next pass. Tweens created during the pass first
+// advance in the next pass.
 class TweenManager {
  public:
   static void Update(float deltaTime, float unscaledDeltaTime);

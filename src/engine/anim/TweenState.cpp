@@ -5,6 +5,8 @@ namespace engine::detail {
 void TweenState::Reset() {
   killed = false;
   isSequenced = false;
+  passed = 0;
+  killNextPass = false;
   kind = TweenKind::Value;
   target = {};
   hasTarget = false;

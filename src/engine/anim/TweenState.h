@@ -49,6 +49,9 @@ struct TweenState {
   bool inUse = false;
   bool killed = false;
   bool isSequenced = false;
+  // The tween pass that last reached this record, and whether its kill waits for the next pass.
+  std::uint64_t passed = 0;
+  bool killNextPass = false;
 
   // Settings.
   TweenKind kind = TweenKind::Value;

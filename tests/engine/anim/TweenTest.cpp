@@ -175,6 +175,31 @@ TEST_F(Tweening, KillFromInsideACallbackTakesEffectAtTheEndOfThePass) {
   EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
 
+TEST_F(Tweening, KillFromACallbackOfATweenThatAlreadyRanWaitsForTheNextPass) {
+  float y = 0;
+  Tween first = TweenX(1, 1).OnKill(Note("first kill"));
+  Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1).OnUpdate([&] {
+    log.push_back("second update");
+    first.Kill();
+  });
+  Step(0.1f);
+  const float reached = x;
+  EXPECT_GT(reached, 0);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_EQ(log, (std::vector<std::string>{"second update"}));
+  Step(0.1f);
+  EXPECT_EQ(x, reached);
+  EXPECT_EQ(log, (std::vector<std::string>{"second update", "second update", "first kill"}));
+}
+
+TEST_F(Tweening, KillAllCollectsATweenWaitingForTheNextPass) {
+  Tween first = TweenX(1, 1).OnKill(Note("first kill"));
+  TweenX(1, 1).OnUpdate([&] { first.Kill(); });
+  Step(0.1f);
+  Tweens::KillAll();
+  EXPECT_EQ(log, (std::vector<std::string>{"first kill"}));
+}
+
 TEST_F(Tweening, KillByTargetOrIdTakesOnlyThoseTweens) {
   Target mine, other;
   float a = 0, b = 0, c = 0;
