@@ -193,6 +193,7 @@ void Lifecycle::ScheduleDestroy(Object& object, bool isGameObject, float delay) 
 void Lifecycle::BeginDestroy(Component& component) {
   if (Behaviour* behaviour = component.AsBehaviour()) {
     behaviour->destroying_ = true;
+    RoutineScheduler::StopAll(behaviour->handle());
     if (behaviour->live_) {
       Leave(*behaviour);
     }

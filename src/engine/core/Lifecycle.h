@@ -32,7 +32,7 @@ class Lifecycle {
   static BehaviourList& lateUpdates() noexcept;
   static BehaviourList& fixedUpdates() noexcept;
 
-  // A component destroyed without delay stops being enabled at once.
+  // A component destroyed without delay stops being enabled, and its routines end, at once.
   static void BeginDestroy(Component& component);
   static void ScheduleDestroy(Object& object, bool isGameObject, float delay);
   // Carries out every destruction whose time has come, including those its callbacks ask for.

@@ -73,8 +73,9 @@ T& Instantiate(const T& original, Transform* parent = nullptr);
 
 // Destruction is deferred to the end of the frame, or to the end of the first frame at which
 // delay seconds of game time have passed. The object and its children go with their components;
-// a destroyed component gets OnDisable at once and OnDestroy when it is destroyed. Until then the
-// object is still there; afterwards every Ref to it reads as null.
+// a component destroyed without delay gets OnDisable and loses its routines at once, and
+// OnDestroy when it is destroyed. Until then the object is still there; afterwards every Ref to
+// it reads as null.
 void Destroy(GameObject& object, float delay = 0.0f);
 void Destroy(Component& component, float delay = 0.0f);
 

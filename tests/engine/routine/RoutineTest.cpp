@@ -179,9 +179,12 @@ TEST_F(Routines, DeactivationAndDestructionStopThemButDisablingDoesNot) {
   EXPECT_EQ(Marks('R').size(), 2u);  // it does not come back with the object
 
   const RoutineHandle b = host.StartRoutine(Forever());
+  const std::size_t resumed = Marks('R').size();
+  // Destroying the component ends its routines at once, not at the end of the frame.
   Destroy(host);
-  driver.Step(1);
   EXPECT_FALSE(b.IsRunning());
+  driver.Step(1);
+  EXPECT_EQ(Marks('R').size(), resumed);
   EXPECT_EQ(object.GetComponent<Host>(), nullptr);
 }
 
