@@ -5,8 +5,11 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(double frameSeconds) : frameSeconds_(frameSeconds) {
-  Time::SetSteppedRealtime(true);
+HeadlessDriver::HeadlessDriver(double frameSeconds)
+    : frameSeconds_(frameSeconds), previouslyStepped_(Time::SetSteppedRealtime(true)) {}
+
+HeadlessDriver::~HeadlessDriver() {
+  Time::SetSteppedRealtime(previouslyStepped_);
 }
 
 void HeadlessDriver::Step(int frames) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace engine {
 
@@ -132,8 +133,8 @@ void Time::EndFixedStep() noexcept {
   clock.inFixedStep = false;
 }
 
-void Time::SetSteppedRealtime(bool stepped) noexcept {
-  clock.steppedRealtime = stepped;
+bool Time::SetSteppedRealtime(bool stepped) noexcept {
+  return std::exchange(clock.steppedRealtime, stepped);
 }
 
 }  // namespace engine

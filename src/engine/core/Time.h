@@ -59,7 +59,8 @@ class Time {
   // True while a fixed step is due; advances fixedTime and enters the step.
   static bool BeginFixedStep() noexcept;
   static void EndFixedStep() noexcept;
-  static void SetSteppedRealtime(bool stepped) noexcept;
+  // Returns the mode it replaces.
+  static bool SetSteppedRealtime(bool stepped) noexcept;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -109,6 +111,27 @@ TEST_F(Times, FixedUpdateSeesTheFixedStep) {
   EXPECT_LE(Time::fixedTime(), Time::time());
   EXPECT_FALSE(Time::inFixedTimeStep());
   EXPECT_EQ(Time::targetFrameRate(), -1);
+}
+
+// Reads the real clock twice with a pause between and no frame stepped: true if it moved.
+bool RealClockRunsLive() {
+  const float before = Time::realtimeSinceStartup();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return Time::realtimeSinceStartup() > before;
+}
+
+TEST(HeadlessClock, RealClockRunsLiveAgainOnceTheLastDriverIsGone) {
+  Loop::Reset();
+  {
+    HeadlessDriver outer(0.02);
+    outer.Step(5);
+    EXPECT_FALSE(RealClockRunsLive());
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 0.1f, 1e-6f);
+    HeadlessDriver().Step();
+    EXPECT_FALSE(RealClockRunsLive());  // the outer driver still steps it
+  }
+  EXPECT_TRUE(RealClockRunsLive());
+  Loop::Reset();
 }
 
 }  // namespace
