@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/platform/StateFile.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ using std::chrono::steady_clock;
 using std::chrono::system_clock;
 
 // How far the trusted instant may run ahead of the stored one before it is stored again:
-// reading the clock every frame must not cost a database write every frame. So across a
+// reading the clock every frame must not cost a file write every frame. So across a
 // restart the clock can run behind by up to this much, never more.
 constexpr auto kStoreInterval = std::chrono::seconds(1);
 
@@ -47,12 +48,21 @@ steady_clock::time_point ReadMonotonic(State& state) {
   return state.monotonic ? state.monotonic() : steady_clock::now();
 }
 
-// Kept as text: the store's integers are 32 bits, too narrow for microseconds since 1970.
+const StateFile& LatestFile() {
+  static const StateFile file{CheatResistantClock::kFileName};
+  return file;
+}
+
 std::optional<system_clock::time_point> LoadLatest() {
-  const std::string text = PreferenceStore::GetString(CheatResistantClock::kLatestKey);
+  const std::optional<std::string> text = LatestFile().Read();
+  if (!text) {
+    return std::nullopt;
+  }
   std::int64_t micros = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), micros);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), micros);
+  if (text->empty() || error != std::errc() || end != text->data() + text->size()) {
+    Log::Warning("CheatResistantClock: {} is damaged; no earlier instant is known",
+                 LatestFile().path().string());
     return std::nullopt;
   }
   return system_clock::time_point(duration_cast<system_clock::duration>(microseconds(micros)));
@@ -60,7 +70,7 @@ std::optional<system_clock::time_point> LoadLatest() {
 
 void StoreLatest(system_clock::time_point latest) {
   const auto micros = duration_cast<microseconds>(latest.time_since_epoch()).count();
-  PreferenceStore::SetString(CheatResistantClock::kLatestKey, std::to_string(micros));
+  LatestFile().Write(std::to_string(micros));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "engine/platform/RuntimePermissions.h"
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/StateFile.h"
 
 namespace engine {
 
@@ -15,8 +18,60 @@ std::mutex hooksMutex;
 RuntimePermissions::Prompt prompt;
 std::function<void()> settingsPage;
 
-std::string KeyOf(std::string_view permission) {
-  return std::string(RuntimePermissions::kKeyPrefix) + std::string(permission);
+using States = std::map<std::string, PermissionState, std::less<>>;
+
+// The answers of the file in the current data folder, read once per folder.
+struct Remembered {
+  std::mutex mutex;
+  std::filesystem::path file;
+  States states;
+};
+
+Remembered& TheRemembered() {
+  static Remembered remembered;
+  return remembered;
+}
+
+const StateFile& TheFile() {
+  static const StateFile file{RuntimePermissions::kFileName};
+  return file;
+}
+
+std::optional<States> Parse(std::string_view text) {
+  States states;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::size_t space = line.rfind(' ');
+    if (space == 0 || space == std::string_view::npos || space + 2 != line.size()) {
+      return std::nullopt;
+    }
+    const char digit = line.back();
+    if (digit < '1' || digit > '3') {
+      return std::nullopt;
+    }
+    states[std::string(line.substr(0, space))] = static_cast<PermissionState>(digit - '0');
+  }
+  return states;
+}
+
+// Brings the remembered answers in line with the current data folder; the caller holds the lock.
+States& Load(Remembered& remembered) {
+  std::filesystem::path file = TheFile().path();
+  if (file != remembered.file) {
+    remembered.file = std::move(file);
+    remembered.states.clear();
+    if (const std::optional<std::string> text = TheFile().Read()) {
+      if (std::optional<States> parsed = Parse(*text)) {
+        remembered.states = std::move(*parsed);
+      } else {
+        Log::Warning("RuntimePermissions: {} is damaged; every permission reads as not asked",
+                     remembered.file.string());
+      }
+    }
+  }
+  return remembered.states;
 }
 
 PermissionState StateFrom(PermissionAnswer answer) {
@@ -34,15 +89,11 @@ PermissionState StateFrom(PermissionAnswer answer) {
 }  // namespace
 
 PermissionState RuntimePermissions::state(std::string_view permission) {
-  const int stored = PreferenceStore::GetInt(KeyOf(permission), 0);
-  switch (stored) {
-    case static_cast<int>(PermissionState::Granted):
-    case static_cast<int>(PermissionState::Denied):
-    case static_cast<int>(PermissionState::DeniedDontAskAgain):
-      return static_cast<PermissionState>(stored);
-    default:
-      return PermissionState::NotRequested;
-  }
+  Remembered& remembered = TheRemembered();
+  std::lock_guard lock(remembered.mutex);
+  const States& states = Load(remembered);
+  const auto it = states.find(permission);
+  return it != states.end() ? it->second : PermissionState::NotRequested;
 }
 
 bool RuntimePermissions::IsGranted(std::string_view permission) {
@@ -55,11 +106,28 @@ bool RuntimePermissions::ShouldShowRequestRationale(std::string_view permission)
 }
 
 void RuntimePermissions::SetState(std::string_view permission, PermissionState newState) {
-  if (newState == PermissionState::NotRequested) {
-    PreferenceStore::DeleteKey(KeyOf(permission));
-  } else {
-    PreferenceStore::SetInt(KeyOf(permission), static_cast<int>(newState));
+  if (permission.empty() || permission.find('\n') != std::string_view::npos) {
+    Log::Error("RuntimePermissions::SetState: '{}' is no permission name", permission);
+    return;
   }
+  Remembered& remembered = TheRemembered();
+  std::lock_guard lock(remembered.mutex);
+  States& states = Load(remembered);
+  if (newState == PermissionState::NotRequested) {
+    if (const auto it = states.find(permission); it != states.end()) {
+      states.erase(it);
+    }
+  } else {
+    states[std::string(permission)] = newState;
+  }
+  std::string text;
+  for (const auto& [name, stored] : states) {
+    text += name;
+    text += ' ';
+    text += static_cast<char>('0' + static_cast<int>(stored));
+    text += '\n';
+  }
+  TheFile().Write(text);
 }
 
 void RuntimePermissions::Request(std::string_view permission, Callback callback) {

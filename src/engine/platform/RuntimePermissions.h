@@ -12,12 +12,14 @@ enum class PermissionAnswer { Allow, Deny, DenyAndDontAskAgain };
 enum class PermissionState { NotRequested, Granted, Denied, DeniedDontAskAgain };
 
 // The desktop stand-in for the system's runtime permissions. Permissions are named as the
-// system names them ("READ_PHONE_STATE"). The state lives in the preference store under
-// kKeyPrefix + name, like a system that remembers its answers across launches; the question
+// system names them ("READ_PHONE_STATE"). The answers live in a file of their own in the data
+// folder, kFileName, like a system that remembers them across launches and whatever the game
+// does to its own storage; a missing or damaged file reads as nothing asked yet. The question
 // itself is put by a replaceable prompt, which the UI installs and tests answer directly.
 class RuntimePermissions {
  public:
-  static constexpr std::string_view kKeyPrefix = "engine.RuntimePermissions.";
+  // One line per answered permission: its name, a space, and the PermissionState as a digit.
+  static constexpr std::string_view kFileName = "engine.RuntimePermissions";
 
   // Must be called exactly once, possibly later (when the player taps).
   using Answer = std::function<void(PermissionAnswer)>;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "PlatformFixture.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace engine {
@@ -12,18 +15,28 @@ using namespace std::chrono_literals;
 using std::chrono::steady_clock;
 using std::chrono::system_clock;
 
-// Both clocks are under the test's control; a fresh store per test holds the latest instant.
+// Both clocks are under the test's control; a fresh data folder per test holds the latest
+// instant, beside a preference store of the game's.
 class CheatResistantClockTest : public test::PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
+    Files::SetDataFolder(folder());
     PreferenceStore::Open(folder() / PreferenceStore::kFileName);
     CheatResistantClock::SetClocks([this] { return wall_; }, [this] { return monotonic_; });
   }
   void TearDown() override {
     CheatResistantClock::SetClocks({}, {});
     PreferenceStore::Close();
+    Files::SetDataFolder({});
     PlatformFixture::TearDown();
+  }
+
+  // A new session: the monotonic clock starts over and the wall clock is a week behind.
+  void RestartWithTheClockSetBack() {
+    wall_ -= 7 * 24h;
+    monotonic_ = steady_clock::time_point(1s);
+    CheatResistantClock::Reset();
   }
 
   // Time passing for real: both clocks move.
@@ -56,20 +69,26 @@ TEST_F(CheatResistantClockTest, SettingTheWallClockBackDoesNotTurnItBack) {
 TEST_F(CheatResistantClockTest, ARestartWithTheClockSetBackStartsFromTheStoredInstant) {
   Pass(1h);
   const auto latest = CheatResistantClock::UtcNow();
-  PreferenceStore::Close();
-  PreferenceStore::Open(folder() / PreferenceStore::kFileName);
-
-  // A new session: the monotonic clock starts over and the wall clock is a week behind.
-  wall_ -= 7 * 24h;
-  monotonic_ = steady_clock::time_point(1s);
-  CheatResistantClock::Reset();
+  RestartWithTheClockSetBack();
   EXPECT_GE(CheatResistantClock::UtcNow(), latest);
 }
 
-TEST_F(CheatResistantClockTest, AnEditedStoredInstantIsIgnored) {
-  PreferenceStore::SetString(CheatResistantClock::kLatestKey, "tomorrow");
+TEST_F(CheatResistantClockTest, WipingThePreferenceStoreDoesNotLetItRunBehind) {
+  Pass(1h);
+  const auto latest = CheatResistantClock::UtcNow();
+  PreferenceStore::DeleteAll();  // what the game's progress reset does
+  RestartWithTheClockSetBack();
+  EXPECT_GE(CheatResistantClock::UtcNow(), latest);
+}
+
+TEST_F(CheatResistantClockTest, AnEditedStoredInstantIsIgnoredAndLogged) {
+  constexpr std::string_view kEdited = "tomorrow";
+  ASSERT_TRUE(Files::WriteAllBytes(
+      folder() / CheatResistantClock::kFileName,
+      {reinterpret_cast<const std::uint8_t*>(kEdited.data()), kEdited.size()}));
   CheatResistantClock::Reset();
   EXPECT_EQ(CheatResistantClock::UtcNow(), wall_);
+  EXPECT_TRUE(Logged("damaged"));
 }
 
 TEST_F(CheatResistantClockTest, LocalTimeIsTheInstantShiftedByTheZoneOffset) {

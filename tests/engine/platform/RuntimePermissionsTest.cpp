@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class RuntimePermissionsTest : public test::PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
+    Files::SetDataFolder(folder());
     PreferenceStore::Open(folder() / PreferenceStore::kFileName);
     previous_ = RuntimePermissions::SetPrompt(
         [this](std::string_view permission, RuntimePermissions::Answer answer) {
@@ -29,7 +31,15 @@ class RuntimePermissionsTest : public test::PlatformFixture {
   void TearDown() override {
     RuntimePermissions::SetPrompt(previous_);
     PreferenceStore::Close();
+    Files::SetDataFolder({});
     PlatformFixture::TearDown();
+  }
+
+  // What a new launch sees: the answers read again from the data folder.
+  void Relaunch() {
+    Files::SetDataFolder(folder() / "another launch");
+    RuntimePermissions::state(kPhone);
+    Files::SetDataFolder(folder());
   }
 
   // Requests the phone permission; the reply, once it comes, lands in `granted`.
@@ -70,7 +80,7 @@ TEST_F(RuntimePermissionsTest, TheCallbackWaitsForTheAnswerAndAllowingIsRemember
   EXPECT_FALSE(RuntimePermissions::ShouldShowRequestRationale(kPhone));
 
   // Granted: answered at once, nobody asked, and the state outlives a restart.
-  PreferenceStore::Close();
+  Relaunch();
   Request();
   EXPECT_EQ(granted_, true);
   EXPECT_EQ(asked_.size(), 1u);
@@ -131,6 +141,29 @@ TEST_F(RuntimePermissionsTest, WithoutAPromptTheDesktopAllows) {
   Request();
   EXPECT_EQ(granted_, true);
   EXPECT_TRUE(RuntimePermissions::IsGranted(kPhone));
+}
+
+TEST_F(RuntimePermissionsTest, AnswersSurviveTheGameWipingItsPreferenceStore) {
+  RuntimePermissions::SetState(kPhone, PermissionState::Granted);
+  RuntimePermissions::SetState("CAMERA", PermissionState::DeniedDontAskAgain);
+  PreferenceStore::DeleteAll();  // what the game's progress reset does
+  Relaunch();
+  EXPECT_TRUE(RuntimePermissions::IsGranted(kPhone));
+  EXPECT_EQ(RuntimePermissions::state("CAMERA"), PermissionState::DeniedDontAskAgain);
+
+  RuntimePermissions::SetState(kPhone, PermissionState::NotRequested);
+  Relaunch();
+  EXPECT_EQ(RuntimePermissions::state(kPhone), PermissionState::NotRequested);
+  EXPECT_EQ(RuntimePermissions::state("CAMERA"), PermissionState::DeniedDontAskAgain);
+}
+
+TEST_F(RuntimePermissionsTest, ADamagedFileReadsAsNothingAskedAndIsLogged) {
+  constexpr std::string_view kDamaged = "READ_PHONE_STATE 1\nCAMERA granted\n";
+  ASSERT_TRUE(Files::WriteAllBytes(
+      folder() / RuntimePermissions::kFileName,
+      {reinterpret_cast<const std::uint8_t*>(kDamaged.data()), kDamaged.size()}));
+  EXPECT_EQ(RuntimePermissions::state(kPhone), PermissionState::NotRequested);
+  EXPECT_TRUE(Logged("damaged"));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A small text file of the engine's own in the data folder, for state that must outlive the
+// game's preference store being wiped (a progress reset deletes every key there). Writes are
+// atomic, so a crash leaves the old content or the new one, never a mixture.
+class StateFile {
+ public:
+  explicit StateFile(std::string_view fileName) : fileName_(fileName) {}
+
+  // Worked out at each call: the data folder may change (tests, the --data-dir option).
+  std::filesystem::path path() const;
+  // The content, or nothing (with one log line) when the file is missing or unreadable.
+  std::optional<std::string> Read() const;
+  bool Write(std::string_view text) const;
+
+ private:
+  std::string fileName_;
+};
+
+}  // namespace engine
