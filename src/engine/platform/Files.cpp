@@ -128,7 +128,11 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& pat
 bool Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // The temporary file must live in the same folder: rename is atomic only within one file system.
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (folder / name).string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
     Log::Error("Files: cannot create a temporary file beside {}: {}", path.string(),

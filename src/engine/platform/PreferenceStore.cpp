@@ -131,8 +131,14 @@ fs::path MoveAside(const fs::path& file) {
   fs::path target;
   std::error_code error;
   for (int attempt = 1;; ++attempt) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
     target = file;
-    target += ".damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+    target += ".damaged-";
+    target += stamp;
+    if (attempt > 1) {
+      target += "-";
+      target += std::to_string(attempt);
+    }
     if (!fs::exists(target, error)) {
       break;
     }
