@@ -342,6 +342,19 @@ void MoveTo(TweenState& state, Playhead to, Mode mode, bool firstTime) {
   }
 }
 
+// Starts a top-level tween up on its first run; false, with the tween killed, when it cannot run.
+bool StartTopLevel(TweenState& state) {
+  if (state.started) {
+    return true;
+  }
+  if (!StartUp(state)) {
+    TweenManager::Kill(state, false);
+    return false;
+  }
+  state.started = true;
+  return true;
+}
+
 }  // namespace
 
 void Fire(const TweenCallback& callback) {
@@ -367,12 +380,8 @@ void Advance(TweenState& state, float step) {
     state.delayComplete = true;
   }
   const bool firstTime = !state.started;
-  if (firstTime) {
-    if (!StartUp(state)) {
-      TweenManager::Kill(state, false);
-      return;
-    }
-    state.started = true;
+  if (!StartTopLevel(state)) {
+    return;
   }
   if (state.complete) {
     return;
@@ -406,12 +415,8 @@ void GoToEnd(TweenState& state, bool withSequenceCallbacks) {
     return;
   }
   const bool firstTime = !state.started;
-  if (firstTime) {
-    if (!StartUp(state)) {
-      TweenManager::Kill(state, false);
-      return;
-    }
-    state.started = true;
+  if (!StartTopLevel(state)) {
+    return;
   }
   state.delayComplete = true;
   MoveTo(state, {state.loops, state.duration, true},
