@@ -120,6 +120,8 @@ bool Behaviour::ReceiveMessage(std::string_view message, const std::string& text
         call(*this, text);
       } catch (const std::exception& e) {
         Log::Exception(fmt::format("{}.{}: {}", name(), message, e.what()));
+      } catch (...) {
+        Log::Exception(fmt::format("{}.{}: unknown exception", name(), message));
       }
     }
   }

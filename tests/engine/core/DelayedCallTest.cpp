@@ -27,12 +27,17 @@ class Caller : public Behaviour {
     RegisterMethod<Caller>("Ping", &Caller::Ping);
     RegisterMethod<Caller>("Pong", &Caller::Pong);
     RegisterMessage<Caller>("Hear", &Caller::Hear);
+    RegisterMethod<Caller>("Fail", &Caller::Fail);
+    RegisterMessage<Caller>("Shout", &Caller::Shout);
   }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Caller>(*this); }
 
   void Ping() { Note(name() + ".Ping"); }
   void Pong() { Note(name() + ".Pong"); }
   void Hear(const std::string& text) { Note(name() + ".Hear(" + text + ")"); }
+  // Throws something that is no std::exception.
+  void Fail() { throw 7; }
+  void Shout(const std::string&) { throw 7; }
 
  protected:
   void Update() override { Note("U"); }
@@ -170,6 +175,18 @@ TEST_F(DelayedCalls, MessagesArriveAtTheStartOfTheNextFrame) {
   driver.Step(1);
   EXPECT_EQ(log, (std::vector<std::string>{"U1", "U1", "L1", "L1", "a.Hear(hello)2", "U2", "U2",
                                            "L2", "L2"}));
+}
+
+TEST_F(DelayedCalls, AnythingThrownByACallOrAMessageIsLoggedAndTheFrameGoesOn) {
+  Caller& a = Make("a");
+  a.Invoke("Fail", 0);
+  a.Invoke("Ping", 0);
+  SendMessage("a", "Shout", "x");
+  SendMessage("a", "Hear", "y");
+  LogCapture capture;
+  driver.Step(1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Hear(y)1", "a.Ping1"}));
+  EXPECT_EQ(capture.lines.size(), 2u);
 }
 
 TEST_F(DelayedCalls, MessageToAnUnknownObjectOrMethodLeavesOneLogLine) {
