@@ -242,7 +242,7 @@ void TweenManager::Complete(TweenState& state, bool withSequenceCallbacks) {
   detail::GoToEnd(state, withSequenceCallbacks);
   --pool.busy;
   if (state.complete && state.autoKill) {
-    state.killed = true;
+    MarkKilled(state);
   }
   SweepIfIdle();
 }

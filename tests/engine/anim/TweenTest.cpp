@@ -192,6 +192,15 @@ TEST_F(Tweening, KillFromACallbackOfATweenThatAlreadyRanWaitsForTheNextPass) {
   EXPECT_EQ(log, (std::vector<std::string>{"second update", "second update", "first kill"}));
 }
 
+TEST_F(Tweening, CompletingFromACallbackOfATweenThatAlreadyRanKillsAtTheEndOfTheNextPass) {
+  Tween first = TweenX(1, 1).OnComplete(Note("first complete")).OnKill(Note("first kill"));
+  TweenX(1, 1).OnUpdate([&] { first.Complete(); });
+  Step(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first complete"}));
+  Step(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first complete", "first kill"}));
+}
+
 TEST_F(Tweening, KillAllCollectsATweenWaitingForTheNextPass) {
   Tween first = TweenX(1, 1).OnKill(Note("first kill"));
   TweenX(1, 1).OnUpdate([&] { first.Kill(); });
