@@ -53,6 +53,9 @@ bool InvokeScheduler::Pending(const Behaviour& target, int method) noexcept {
 void InvokeScheduler::Run() {
   const int frame = Time::frameCount();
   const double now = Time::timeAsDouble();
+  // Game time stands still at time scale 0, and then no delayed call fires, not even one
+  // scheduled with no delay.
+  const bool frozen = Time::timeScale() == 0.0f;
   // Calls scheduled by the calls made here land behind `count` and wait for the next frame.
   const std::size_t count = calls.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -65,7 +68,7 @@ void InvokeScheduler::Run() {
       call.cancelled = true;
       continue;
     }
-    if (call.armedFrame >= frame || !Reached(now, call.due)) {
+    if (frozen || call.armedFrame >= frame || !Reached(now, call.due)) {
       continue;
     }
     const int method = call.method;

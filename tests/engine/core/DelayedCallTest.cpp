@@ -145,9 +145,14 @@ TEST_F(DelayedCalls, NothingFiresAtTimeScaleZero) {
   Caller& a = Make("a");
   Time::SetTimeScale(0);
   a.Invoke("Ping", 0.01f);
+  a.Invoke("Ping", 0);
   driver.Step(5);
   EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(a.IsInvoking("Ping"));
+  // Both fire in the first frame that runs at scale 1 again (the change applies from frame 6).
+  Time::SetTimeScale(1);
+  driver.Step(2);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Ping6", "a.Ping6"}));
 }
 
 TEST_F(DelayedCalls, ACopyCallsItsOwnMethods) {
