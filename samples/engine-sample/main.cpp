@@ -6,13 +6,11 @@
 //   engine_sample --headless --frames 600          runs the same scene with no devices
 //   engine_sample --offscreen ...                  draws into a hidden target instead
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -32,6 +30,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -56,41 +55,10 @@ class Spinner : public Behaviour {
   void Update() override { transform().Rotate({0.0f, degreesPerSecond * Time::deltaTime(), 0.0f}); }
 };
 
-// A box with four vertices per face, so each face shades flat. Faces wind so that
-// cross(b - a, c - a) points outwards, which the renderer takes as the front.
-std::shared_ptr<Mesh> MakeBox(glm::vec3 half) {
-  struct Face {
-    glm::vec3 n, u, v;  // u × v = n
-  };
-  constexpr std::array<Face, 6> faces{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                                       {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                                       {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-                                       {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                                       {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-                                       {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}}};
-  std::vector<glm::vec3> vertices;
-  std::vector<int> triangles;
-  for (const Face& f : faces) {
-    const int first = static_cast<int>(vertices.size());
-    for (const glm::vec3 corner :
-         {f.n - f.u - f.v, f.n + f.u - f.v, f.n + f.u + f.v, f.n - f.u + f.v}) {
-      vertices.push_back(corner * half);
-    }
-    for (const int k : {0, 1, 2, 0, 2, 3}) {
-      triangles.push_back(first + k);
-    }
-  }
-  auto mesh = std::make_shared<Mesh>();
-  mesh->SetVertices(vertices);
-  mesh->SetTriangles(triangles);
-  mesh->RecalculateNormals();
-  return mesh;
-}
-
 GameObject& AddBlock(const char* name, glm::vec3 position, glm::vec3 half, glm::vec4 colour) {
   GameObject& object = Scene::current().CreateGameObject(name);
   object.transform().SetPosition(position);
-  object.AddComponent<MeshFilter>().SetSharedMesh(MakeBox(half));
+  object.AddComponent<MeshFilter>().SetSharedMesh(Primitives::Box(glm::vec3(0.0f), half));
   auto material = std::make_shared<Material>();
   material->SetColor(colour);
   object.AddComponent<MeshRenderer>().SetSharedMaterial(material);

@@ -15,43 +15,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/Set.h"
-
-namespace {
-
-std::shared_ptr<engine::Mesh> Box(glm::vec3 size) {
-  // Six faces with vertices of their own, so each renders flat.
-  static constexpr glm::vec3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  std::vector<glm::vec3> vertices;
-  std::vector<int> triangles;
-  glm::vec3 half = size * 0.5f;
-  for (int axis = 0; axis < 3; ++axis) {
-    for (float sign : {-1.0f, 1.0f}) {
-      glm::vec3 n = kAxes[axis] * sign;
-      glm::vec3 u = kAxes[(axis + 1) % 3];
-      glm::vec3 v = kAxes[(axis + 2) % 3];
-      int base = static_cast<int>(vertices.size());
-      for (auto [a, b] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
-        vertices.push_back((n + u * a + v * b) * half);
-      }
-      if (sign > 0) {
-        triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      } else {
-        triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-      }
-    }
-  }
-  auto mesh = std::make_shared<engine::Mesh>();
-  mesh->SetVertices(vertices);
-  mesh->SetTriangles(triangles);
-  mesh->RecalculateNormals();
-  mesh->RecalculateBounds();
-  return mesh;
-}
-
-}  // namespace
 
 ContentPreview::ContentPreview(const Content& content, const ContentTemplates& templates,
                                engine::Renderer& renderer, engine::RenderTexture& target)
@@ -61,7 +28,7 @@ ContentPreview::ContentPreview(const Content& content, const ContentTemplates& t
                       glm::vec3(environment.lightColor) * environment.lightIntensity, 1.0f});
   renderer_.SetAmbient({glm::vec3(environment.ambient) * 1.2f, glm::vec3(environment.ambient)});
   for (const BoxDefinition& box : environment.boxes) {
-    boxes_.push_back(Box(box.size));
+    boxes_.push_back(engine::Primitives::Box(glm::vec3(0.0f), box.size * 0.5f));
     auto found = templates.materials.find(box.material);
     boxMaterials_.push_back(
         found != templates.materials.end() ? found->second : std::make_shared<engine::Material>());
