@@ -1,5 +1,8 @@
 #include "content/ContentBuilder.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "crafting/Craftable.h"
@@ -17,6 +20,18 @@
 namespace {
 
 constexpr const char* kPartNames[] = {"Lacquer", "Wood", "Core"};
+
+// Carving cuts every part under the cutter to the same radius, so exposed layers coincide with
+// the ones around them; pushing each part back by its distance from the core lets the inner one
+// win the depth test. A material on parts at two positions keeps the larger offset: it still
+// yields to the part inside it, and where it meets itself a flicker shows nothing.
+void PushBackForPosition(engine::Material* material, std::size_t position) {
+  constexpr std::size_t kCore = std::size(kPartNames) - 1;
+  if (material == nullptr)
+    return;
+  const auto offset = static_cast<float>(kCore - std::min(position, kCore));
+  material->depthOffset = std::max(material->depthOffset, offset);
+}
 
 engine::GameObject& Child(engine::GameObject& parent, std::string name) {
   engine::GameObject& object = engine::Scene::current().CreateGameObject(std::move(name));
@@ -163,7 +178,10 @@ ContentTemplates ContentBuilder::Build(const Content& content) {
     for (std::size_t i = 0; i < 5; ++i) {
       entry.colors.push_back(Find(templates, definition.colors[i]));
       entry.rods.push_back(Find(templates, definition.rods[i]));
+      PushBackForPosition(entry.colors.back().get(), 0);
+      PushBackForPosition(entry.rods.back().get(), 2);
     }
+    PushBackForPosition(Find(templates, body.wood).get(), 1);
     engine::GameObject& setObject = Child(root, definition.name);
     setObject.transform().SetLocalEulerAngles(definition.rotation);
     entry.set = setObject.AddComponent<Set>();

@@ -27,6 +27,9 @@ class Material {
 
   std::string name;
   bool doubleSided = false;
+  // In polygon-offset units (the depth buffer's smallest step); positive pushes the surface back.
+  // Lets the inner of two coincident surfaces win the depth test instead of flickering with it.
+  float depthOffset = 0.0f;
 
   const Shader& shader() const { return *shader_; }
   // Keeps the values of properties the two shaders share by name.

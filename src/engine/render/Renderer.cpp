@@ -400,6 +400,12 @@ void Renderer::State::DrawMesh(const DrawItem& item) {
   } else {
     glEnable(GL_CULL_FACE);
   }
+  if (material.depthOffset != 0.0f) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, material.depthOffset);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::size_t>(item.first) * 4));
@@ -409,6 +415,7 @@ void Renderer::State::DrawMesh(const DrawItem& item) {
 void Renderer::State::DrawBatch(const DrawItem& item, const glm::mat4& viewProj,
                                 const glm::mat4& uiViewProj) {
   glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture->id : whiteTexture);
   if (item.kind == DrawKind::Particles) {
@@ -624,6 +631,7 @@ void Renderer::Render(const CameraView& camera, glm::vec4 background, const Rend
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 
   s.items.clear();
   s.particleVertices.clear();

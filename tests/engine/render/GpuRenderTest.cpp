@@ -135,6 +135,37 @@ TEST_F(GpuRender, TransparentBandBlendsOverAnOpaqueOneWhateverTheSubmissionOrder
   EXPECT_EQ(outside, glm::u8vec4(255, 0, 0, 255));
 }
 
+// Two layers cut to the same surface, as a carved pencil's lacquer and wood are: the inner one,
+// pushed back less, shows whichever is drawn last, and the pushed-back outer layer still hides
+// what lies a little behind it.
+TEST_F(GpuRender, SmallerDepthOffsetWinsOnACoincidentSurfaceInEitherSubmissionOrder) {
+  const auto surface = MakeQuad(-2.0f, -2.0f, 2.0f, 2.0f);
+  const auto behind = MakeQuad(-2.0f, -2.0f, 2.0f, 2.0f, 0.05f);
+  Material outer;
+  outer.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+  outer.SetFloat("_Glossiness", 0.0f);
+  outer.depthOffset = 2.0f;
+  Material inner;
+  inner.SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+  inner.SetFloat("_Glossiness", 0.0f);
+  inner.depthOffset = 1.0f;
+  Material far;
+  far.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+  far.SetFloat("_Glossiness", 0.0f);
+  for (const bool innerFirst : {true, false}) {
+    renderer_.Draw(surface, 0, innerFirst ? inner : outer, glm::mat4(1.0f));
+    renderer_.Draw(surface, 0, innerFirst ? outer : inner, glm::mat4(1.0f));
+    renderer_.Draw(behind, 0, far, glm::mat4(1.0f));
+    const PixelBuffer& pixels = RenderFrame();
+    for (int y = kSize / 4; y < kSize * 3 / 4; ++y) {
+      for (int x = kSize / 4; x < kSize * 3 / 4; ++x) {
+        ASSERT_EQ(pixels.At(x, y), glm::u8vec4(0, 255, 0, 255))
+            << "at " << x << "," << y << (innerFirst ? ", inner drawn first" : ", outer first");
+      }
+    }
+  }
+}
+
 struct TransparentOrderCase {
   const char* name;
   int farSortingOrder;
