@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-// The shipped assets folder, found from this file's place in the source tree.
+// The shipped assets folder, given by the build: a path derived from __FILE__ can be relative to
+// the build folder (a compiler cache rewrites it so) and would not be found from where the tests
+// run.
 inline std::filesystem::path AssetsFolder() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+  return PENCILS_TEST_ASSETS;
 }

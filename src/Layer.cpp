@@ -1,1 +1,0 @@
-// Gives every layer library at least one source while its folders are still being filled.
