@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+class Game : public engine::Behaviour {};
