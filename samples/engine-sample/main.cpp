@@ -7,13 +7,17 @@
 //   engine_sample --offscreen ...                  draws into a hidden target instead
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/Synthesis.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -45,6 +49,19 @@ using namespace engine;
 
 constexpr glm::vec3 kDropPoint{1.0f, 4.0f, 0.0f};
 constexpr float kGround = -1.0f;
+
+// A short wooden tick for the button, made from the engine's synthesis blocks.
+std::shared_ptr<AudioClip> MakeClick() {
+  constexpr int kRate = 44100;
+  std::vector<float> samples(kRate / 25);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    samples[i] = std::sin(2.0f * std::numbers::pi_v<float> * 1500.0f * t) *
+                 Synthesis::Strike(t, 0.001f, 0.008f);
+  }
+  Synthesis::FinishOneShot(samples, 0.5f, kRate / 500);
+  return AudioClip::Create("click", samples, kRate);
+}
 
 class Spinner : public Behaviour {
  public:
@@ -100,7 +117,7 @@ World BuildWorld(PhysicsWorld& physics) {
   camera.transform().SetPosition({0.0f, 1.0f, -7.0f});
   camera.AddComponent<Camera>().backgroundColor = {0.16f, 0.18f, 0.22f, 1.0f};
   AudioSource& click = camera.AddComponent<AudioSource>();
-  click.clip = ClipLibrary::Get("click");
+  click.clip = MakeClick();
   GameObject& light = Scene::current().CreateGameObject("Light");
   light.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
   light.AddComponent<Light>();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "crafting/CraftableType.h"
+#include "crafting/EffectClips.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Loop.h"
@@ -78,7 +78,7 @@ class EffectTest : public testing::Test {
   static engine::AudioSource& Sound(const char* clip, bool loop) {
     auto& object = engine::Scene::current().CreateGameObject(clip);
     auto& source = object.AddComponent<engine::AudioSource>();
-    source.clip = engine::ClipLibrary::Get(clip);
+    source.clip = EffectClips::Get(clip);
     source.SetLoop(loop);
     return source;
   }

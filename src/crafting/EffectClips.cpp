@@ -1,9 +1,8 @@
-#include "engine/audio/ClipLibrary.h"
+#include "crafting/EffectClips.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -11,13 +10,18 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Biquad.h"
+#include "engine/audio/Noise.h"
+#include "engine/audio/Synthesis.h"
 #include "engine/core/Log.h"
-
-namespace engine {
 
 namespace {
 
-constexpr float kRate = static_cast<float>(ClipLibrary::kSampleRate);
+using engine::Biquad;
+using engine::Noise;
+using engine::Synthesis;
+
+constexpr float kRate = static_cast<float>(EffectClips::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 using Samples = std::vector<float>;
@@ -28,131 +32,30 @@ int Frames(float seconds) {
 float Seconds(int frame) {
   return static_cast<float>(frame) / kRate;
 }
-
-// Deterministic white noise in [-1, 1] (xorshift32), so every run synthesises the same clips.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : state_(seed) {}
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-  }
-  float Uniform(float low, float high) { return low + (high - low) * (Next() * 0.5f + 0.5f); }
-
- private:
-  std::uint32_t state_;
-};
-
-// Second-order filter (the usual cookbook forms), used to band-limit noise.
-class Biquad {
- public:
-  static Biquad LowPass(float hz, float q) { return Make(hz, q, 0); }
-  static Biquad HighPass(float hz, float q) { return Make(hz, q, 1); }
-  static Biquad BandPass(float hz, float q) { return Make(hz, q, 2); }
-
-  float operator()(float x) {
-    const float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-    x2_ = x1_;
-    x1_ = x;
-    y2_ = y1_;
-    y1_ = y;
-    return y;
-  }
-
- private:
-  static Biquad Make(float hz, float q, int kind) {
-    const float w = kTwoPi * hz / kRate;
-    const float alpha = std::sin(w) / (2.0f * q);
-    const float c = std::cos(w);
-    Biquad f;
-    const float a0 = 1.0f + alpha;
-    if (kind == 0) {
-      f.b0_ = f.b2_ = (1.0f - c) / 2.0f / a0;
-      f.b1_ = (1.0f - c) / a0;
-    } else if (kind == 1) {
-      f.b0_ = f.b2_ = (1.0f + c) / 2.0f / a0;
-      f.b1_ = -(1.0f + c) / a0;
-    } else {
-      f.b0_ = alpha / a0;
-      f.b1_ = 0.0f;
-      f.b2_ = -alpha / a0;
-    }
-    f.a1_ = -2.0f * c / a0;
-    f.a2_ = (1.0f - alpha) / a0;
-    return f;
-  }
-
-  float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-  float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-};
-
-// exp(-t / tau) after a raised-cosine attack, the shape of every struck sound here.
 float Strike(float t, float attack, float tau) {
-  if (t < 0.0f) {
-    return 0.0f;
-  }
-  const float rise =
-      t < attack ? 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t / attack) : 1.0f;
-  return rise * std::exp(-t / tau);
+  return Synthesis::Strike(t, attack, tau);
 }
-
-// Scales to the given peak and fades both ends over `fade` seconds, so one-shots neither start
-// nor stop with a step.
-void FinishOneShot(Samples& s, float peak, float fade) {
-  const int n = std::min(Frames(fade), static_cast<int>(s.size()) / 2);
-  for (int i = 0; i < n; ++i) {
-    const float w = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * static_cast<float>(i) /
-                                           static_cast<float>(n));
-    s[static_cast<std::size_t>(i)] *= w;
-    s[s.size() - 1 - static_cast<std::size_t>(i)] *= w;
-  }
-  float most = 0.0f;
-  for (float x : s) {
-    most = std::max(most, std::abs(x));
-  }
-  if (most > 0.0f) {
-    for (float& x : s) {
-      x *= peak / most;
-    }
-  }
+Biquad LowPass(float hz, float q) {
+  return Biquad::LowPass(hz, q, kRate);
 }
-
-// A loop of `length` frames from a stream of length + overlap frames: the overlap is cross-faded
-// (equal power) into the start, so the last frame is followed by what the stream had next and the
-// wrap is as smooth as any other step. Periodic parts of the stream pass through unchanged.
-Samples MakeLoop(const Samples& stream, int length, float peak) {
-  const int overlap = static_cast<int>(stream.size()) - length;
-  Samples loop(stream.begin(), stream.begin() + length);
-  for (int i = 0; i < overlap; ++i) {
-    const float u = static_cast<float>(i) / static_cast<float>(overlap);
-    const float fadeIn = std::sin(u * std::numbers::pi_v<float> / 2.0f);
-    const float fadeOut = std::cos(u * std::numbers::pi_v<float> / 2.0f);
-    const auto k = static_cast<std::size_t>(i);
-    loop[k] = stream[k] * fadeIn + stream[static_cast<std::size_t>(length) + k] * fadeOut;
-  }
-  float most = 0.0f;
-  for (float x : loop) {
-    most = std::max(most, std::abs(x));
-  }
-  for (float& x : loop) {
-    x *= peak / most;
-  }
-  return loop;
+Biquad HighPass(float hz, float q) {
+  return Biquad::HighPass(hz, q, kRate);
+}
+Biquad BandPass(float hz, float q) {
+  return Biquad::BandPass(hz, q, kRate);
 }
 
 Samples Click() {
   Samples s(static_cast<std::size_t>(Frames(0.035f)));
   Noise noise(0x1234567u);
-  Biquad tone = Biquad::BandPass(3000.0f, 1.5f);
+  Biquad tone = BandPass(3000.0f, 1.5f);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
     const float body = std::sin(kTwoPi * 1800.0f * t) * Strike(t, 0.0008f, 0.006f);
     const float tick = tone(noise.Next()) * Strike(t, 0.0005f, 0.002f);
     s[i] = body + 0.6f * tick;
   }
-  FinishOneShot(s, 0.5f, 0.002f);
+  Synthesis::FinishOneShot(s, 0.5f, Frames(0.002f));
   return s;
 }
 
@@ -175,16 +78,16 @@ Samples Money() {
     }
     s[i] = sum;
   }
-  FinishOneShot(s, 0.6f, 0.01f);
+  Synthesis::FinishOneShot(s, 0.6f, Frames(0.01f));
   return s;
 }
 
 Samples Break() {
   Samples s(static_cast<std::size_t>(Frames(0.4f)));
   Noise noise(0xBADC0DEu);
-  Biquad low = Biquad::LowPass(3500.0f, 0.7f);
-  Biquad high = Biquad::HighPass(250.0f, 0.7f);
-  Biquad knock = Biquad::BandPass(900.0f, 4.0f);
+  Biquad low = LowPass(3500.0f, 0.7f);
+  Biquad high = HighPass(250.0f, 0.7f);
+  Biquad knock = BandPass(900.0f, 4.0f);
   // A few splinters crackle shortly after the main snap.
   std::array<float, 6> crackles{};
   for (float& c : crackles) {
@@ -200,15 +103,15 @@ Samples Break() {
     const float thunk = std::sin(kTwoPi * 170.0f * t) * Strike(t, 0.001f, 0.045f);
     s[i] = envelope * (grit + 1.5f * knock(grit)) + 0.6f * thunk;
   }
-  FinishOneShot(s, 0.75f, 0.002f);
+  Synthesis::FinishOneShot(s, 0.75f, Frames(0.002f));
   return s;
 }
 
 Samples Confetti() {
   Samples s(static_cast<std::size_t>(Frames(0.8f)));
   Noise noise(0xC0FFEEu);
-  Biquad popColour = Biquad::HighPass(600.0f, 0.7f);
-  Biquad popTop = Biquad::LowPass(5000.0f, 0.7f);
+  Biquad popColour = HighPass(600.0f, 0.7f);
+  Biquad popTop = LowPass(5000.0f, 0.7f);
   struct Sparkle {
     float start, hz, gain;
   };
@@ -231,7 +134,7 @@ Samples Confetti() {
     }
     s[i] = sum;
   }
-  FinishOneShot(s, 0.6f, 0.01f);
+  Synthesis::FinishOneShot(s, 0.6f, Frames(0.01f));
   return s;
 }
 
@@ -243,8 +146,8 @@ Samples Turn() {
   const int length = Frames(kLoopSeconds);
   Samples stream(static_cast<std::size_t>(length + Frames(kOverlapSeconds)));
   Noise noise(0x7E57u);
-  Biquad body = Biquad::LowPass(1400.0f, 0.7f);
-  Biquad shave = Biquad::BandPass(700.0f, 1.2f);
+  Biquad body = LowPass(1400.0f, 0.7f);
+  Biquad shave = BandPass(700.0f, 1.2f);
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
     // Eight turns a second: the cut swells once per turn, and the spindle hums under it.
@@ -254,17 +157,17 @@ Samples Turn() {
     const float n = noise.Next();
     stream[i] = turn * (0.8f * body(n) + 1.2f * shave(n)) + 0.18f * hum;
   }
-  return MakeLoop(stream, length, 0.5f);
+  return Synthesis::MakeLoop(stream, length, 0.5f);
 }
 
 Samples Flat() {
   const int length = Frames(kLoopSeconds);
   Samples stream(static_cast<std::size_t>(length + Frames(kOverlapSeconds)));
   Noise noise(0xF1A7u);
-  Biquad high = Biquad::HighPass(900.0f, 0.7f);
-  Biquad low = Biquad::LowPass(5000.0f, 0.7f);
-  Biquad rasp = Biquad::BandPass(2400.0f, 2.0f);
-  Biquad roughness = Biquad::LowPass(40.0f, 0.7f);
+  Biquad high = HighPass(900.0f, 0.7f);
+  Biquad low = LowPass(5000.0f, 0.7f);
+  Biquad rasp = BandPass(2400.0f, 2.0f);
+  Biquad roughness = LowPass(40.0f, 0.7f);
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
     // Six strokes a second, roughened by slow random flutter.
@@ -273,7 +176,7 @@ Samples Flat() {
     const float n = low(high(noise.Next()));
     stream[i] = stroke * flutter * (0.6f * n + 1.4f * rasp(n));
   }
-  return MakeLoop(stream, length, 0.45f);
+  return Synthesis::MakeLoop(stream, length, 0.45f);
 }
 
 struct Recipe {
@@ -301,28 +204,26 @@ const Recipe* FindRecipe(std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> ClipLibrary::Get(std::string_view name) {
-  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> made;
+std::shared_ptr<engine::AudioClip> EffectClips::Get(std::string_view name) {
+  static std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> made;
   if (const auto found = made.find(name); found != made.end()) {
     return found->second;
   }
   const Recipe* recipe = FindRecipe(name);
   if (recipe == nullptr) {
-    Log::Error("ClipLibrary::Get: no sound is called '{}'", name);
+    engine::Log::Error("EffectClips::Get: no sound is called '{}'", name);
     return nullptr;
   }
-  auto clip = AudioClip::Create(std::string(name), recipe->make(), kSampleRate);
+  auto clip = engine::AudioClip::Create(std::string(name), recipe->make(), kSampleRate);
   made.emplace(std::string(name), clip);
   return clip;
 }
 
-std::span<const std::string_view> ClipLibrary::Names() {
+std::span<const std::string_view> EffectClips::Names() {
   return kNames;
 }
 
-bool ClipLibrary::Loops(std::string_view name) {
+bool EffectClips::Loops(std::string_view name) {
   const Recipe* recipe = FindRecipe(name);
   return recipe != nullptr && recipe->loops;
 }
-
-}  // namespace engine

@@ -5,24 +5,23 @@
 #include <string_view>
 
 namespace engine {
-
 class AudioClip;
+}
 
-// The game's sounds, synthesised on first request and shared afterwards:
+// The sounds the effects play, synthesised from the engine's blocks on first request and shared
+// afterwards:
 //   "click"    short soft tick                "money" bright two-note coin chime
 //   "break"    wood snap                      "confetti" pop followed by sparkles
 //   "turn"     lathe turning (loop)           "flat" flat-face planing scrape (loop)
 // Every clip is mono at kSampleRate, peaks below full scale, starts and ends without a click, and
 // the loops wrap seamlessly. Synthesis is deterministic: the same clip every run.
-class ClipLibrary {
+class EffectClips {
  public:
   static constexpr int kSampleRate = 44100;
 
   // Null, with a logged error, for a name not listed above.
-  static std::shared_ptr<AudioClip> Get(std::string_view name);
+  static std::shared_ptr<engine::AudioClip> Get(std::string_view name);
   static std::span<const std::string_view> Names();
   // Whether the named clip is made to be played with loop on.
   static bool Loops(std::string_view name);
 };
-
-}  // namespace engine
