@@ -10,13 +10,8 @@
 
 namespace {
 
-// The shipped assets folder, found from this file's place in the source tree.
-std::filesystem::path AssetsFolder() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
-
 void LoadShippedContent(benchmark::State& state) {
-  const std::filesystem::path assets = AssetsFolder();
+  const std::filesystem::path assets = PENCILS_SOURCE_ASSETS;
   for (auto _ : state) {
     LoadedContent loaded = ContentLoader::Load(assets);
     benchmark::DoNotOptimize(loaded.templates.sets.data());

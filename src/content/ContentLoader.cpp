@@ -6,8 +6,6 @@
 #include "content/ContentChecker.h"
 #include "content/ContentProblem.h"
 #include "content/ContentReader.h"
-#include "content/PlayabilityCheck.h"
-#include "engine/core/Scene.h"
 
 LoadedContent ContentLoader::Load(const std::filesystem::path& assets) {
   LoadedContent loaded;
@@ -24,12 +22,5 @@ LoadedContent ContentLoader::Load(const std::filesystem::path& assets) {
     throw ContentError(problems.front());
   }
   loaded.templates = ContentBuilder::Build(loaded.definitions);
-  problems = PlayabilityCheck::Check(loaded.definitions, loaded.templates);
-  if (!problems.empty()) {
-    if (engine::GameObject* root = loaded.templates.root.Get()) {
-      engine::Destroy(*root);
-    }
-    throw ContentError(problems.front());
-  }
   return loaded;
 }

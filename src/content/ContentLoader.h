@@ -10,10 +10,10 @@ struct LoadedContent {
   ContentTemplates templates;
 };
 
-// The start-up path: read the files under assets/content, check every rule, build the templates
-// and play every pencil. Any problem throws a ContentError with the first message, so the game
-// never starts on part of its content. Runs before the scene's own objects exist (see
-// PlayabilityCheck).
+// The start-up path: read the files under assets/content and the translation table, check every
+// rule and build the templates. Any problem throws a ContentError with the first message, so the
+// game never starts on part of its content. Playing every pencil through is the content tool's
+// and the tests' work: it costs several times the build.
 class ContentLoader {
  public:
   static LoadedContent Load(const std::filesystem::path& assets);

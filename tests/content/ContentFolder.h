@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-// The shipped assets folder, found from this file's place in the source tree.
+// The source tree's assets folder, as the build names it: a path taken from __FILE__ is relative
+// to wherever the compiler ran when a compiler cache rewrites include paths.
 inline std::filesystem::path AssetsFolder() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+  return PENCILS_SOURCE_ASSETS;
 }

@@ -12,14 +12,15 @@
 
 #include <fmt/format.h>
 
-#include "content/ColourVision.h"
+#include "content-tools/ColourVariantCheck.h"
+#include "content-tools/ColourVision.h"
+#include "content-tools/ContentPreview.h"
+#include "content-tools/PlayabilityCheck.h"
 #include "content/ContentBuilder.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
-#include "content/ContentPreview.h"
 #include "content/ContentProblem.h"
 #include "content/ContentReader.h"
-#include "content/PlayabilityCheck.h"
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
@@ -69,6 +70,8 @@ int Validate(const Options& options) {
     ContentTemplates templates = ContentBuilder::Build(content);
     problems = PlayabilityCheck::Check(content, templates);
   }
+  std::vector<ContentProblem> colours = ColourVariantCheck::Check(content);
+  problems.insert(problems.end(), colours.begin(), colours.end());
   for (const ContentProblem& problem : problems) {
     fmt::print(stderr, "{}\n", problem.Message());
   }
@@ -171,6 +174,7 @@ int Stats(const Options& options) {
   ContentTemplates templates = ContentBuilder::Build(content);
   Clock::time_point built = Clock::now();
   std::vector<ContentProblem> unplayable = PlayabilityCheck::Check(content, templates);
+  std::vector<ContentProblem> colours = ColourVariantCheck::Check(content);
   Clock::time_point played = Clock::now();
 
   std::size_t total = 0;
@@ -201,7 +205,7 @@ int Stats(const Options& options) {
   fmt::print("read {:.1f} ms, rules {:.1f} ms, build {:.1f} ms, playability {:.1f} ms\n",
              Milliseconds(read - start), Milliseconds(checked - read),
              Milliseconds(built - checked), Milliseconds(played - built));
-  return problems.empty() && unplayable.empty() ? 0 : 1;
+  return problems.empty() && unplayable.empty() && colours.empty() ? 0 : 1;
 }
 
 }  // namespace
