@@ -48,24 +48,11 @@ double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-std::string ReadText(const fs::path& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.string().c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      text.append(buffer, n);
-    }
-    std::fclose(file);
-  }
-  return text;
-}
-
 int Validate(const Options& options) {
   // Everything the start-up does, but listing every broken rule instead of stopping at one.
   Content content = ContentReader::ReadFolder(options.assets / "content");
   std::vector<ContentProblem> problems =
-      ContentChecker::Check(content, ReadText(options.assets / "translations.csv"));
+      ContentChecker::Check(content, ContentLoader::ReadTranslations(options.assets));
   if (problems.empty()) {
     ContentTemplates templates = ContentBuilder::Build(content);
     problems = PlayabilityCheck::Check(content, templates);
@@ -169,7 +156,7 @@ int Stats(const Options& options) {
   Content content = ContentReader::ReadFolder(options.assets / "content");
   Clock::time_point read = Clock::now();
   std::vector<ContentProblem> problems =
-      ContentChecker::Check(content, ReadText(options.assets / "translations.csv"));
+      ContentChecker::Check(content, ContentLoader::ReadTranslations(options.assets));
   Clock::time_point checked = Clock::now();
   ContentTemplates templates = ContentBuilder::Build(content);
   Clock::time_point built = Clock::now();
