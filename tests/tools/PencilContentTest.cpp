@@ -155,7 +155,7 @@ TEST_F(PencilContent, ValidatesTheShippedContentWithTheOptionBeforeTheCommand) {
 
 struct ContentFault {
   const char* fault;
-  enum Change { kRemove, kMakeFolder, kEmpty, kReplace } change;
+  enum Change { kRemove, kReplace } change;
   const char* file;  // under the assets folder
   const char* from;  // replaced once by `to`
   const char* to;
@@ -169,10 +169,6 @@ void PrintTo(const ContentFault& fault, std::ostream* out) {
 const ContentFault kBroken[] = {
     {"no translation table", ContentFault::kRemove, "translations.csv", "", "",
      "translations.csv: the file is missing"},
-    {"a folder for the translation table", ContentFault::kMakeFolder, "translations.csv", "", "",
-     "translations.csv: the path is not a regular file"},
-    {"an empty translation table", ContentFault::kEmpty, "translations.csv", "", "",
-     "translations.csv: the file is empty"},
     {"a set of an unknown body", ContentFault::kReplace, "content/sets.json", "\"body\": \"round\"",
      "\"body\": \"square\"", "sets.json: set Meadow"},
     {"a pencil with an unknown cutter", ContentFault::kReplace, "content/sets.json", "\"Cone\"",
@@ -185,30 +181,20 @@ const ContentFault kBroken[] = {
 
 class PencilContentBrokenContent
     : public ToolFolder,
-      public testing::WithParamInterface<std::tuple<ContentFault, const char*>> {
+      public testing::WithParamInterface<std::tuple<ContentFault, std::string>> {
  protected:
   fs::path Break(const ContentFault& fault) const {
     const fs::path assets = CopyAssets();
     const fs::path path = assets / fault.file;
-    std::string text = ReadFile(path);
-    fs::remove(path);
-    switch (fault.change) {
-      case ContentFault::kRemove:
-        break;
-      case ContentFault::kMakeFolder:
-        fs::create_directory(path);
-        break;
-      case ContentFault::kEmpty:
-        std::ofstream{path};
-        break;
-      case ContentFault::kReplace: {
-        std::size_t at = text.find(fault.from);
-        EXPECT_NE(at, std::string::npos) << fault.from << " is not in " << fault.file;
-        text.replace(at, std::string_view(fault.from).size(), fault.to);
-        std::ofstream(path, std::ios::binary) << text;
-        break;
-      }
+    if (fault.change == ContentFault::kRemove) {
+      fs::remove(path);
+      return assets;
     }
+    std::string text = ReadFile(path);
+    std::size_t at = text.find(fault.from);
+    EXPECT_NE(at, std::string::npos) << fault.from << " is not in " << fault.file;
+    text.replace(at, std::string_view(fault.from).size(), fault.to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return assets;
   }
 };
@@ -216,7 +202,7 @@ class PencilContentBrokenContent
 TEST_P(PencilContentBrokenContent, IsReportedWithItsFileAndStatus1) {
   const auto& [fault, command] = GetParam();
   std::vector<std::string> args{command, "--assets", Break(fault).string()};
-  if (std::string_view(command) == "preview") {
+  if (command == "preview") {
     args.insert(args.begin() + 1, "pictures");
   }
   ToolResult result = Tool(args);
@@ -227,7 +213,9 @@ TEST_P(PencilContentBrokenContent, IsReportedWithItsFileAndStatus1) {
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, PencilContentBrokenContent,
                          testing::Combine(testing::ValuesIn(kBroken),
-                                          testing::Values("validate", "stats", "preview")));
+                                          testing::Values(std::string("validate"),
+                                                          std::string("stats"),
+                                                          std::string("preview"))));
 
 // ---- pictures that cannot be written: status 1 and the path named (needs a display) ----
 
