@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -149,98 +145,6 @@ int Curve::AddKey(float time, float value) {
   key.inTangent = slope;
   key.outTangent = slope;
   return index;
-}
-
-namespace {
-
-nlohmann::json TangentToJson(float tangent) {
-  if (std::isinf(tangent)) {
-    return tangent > 0 ? "inf" : "-inf";
-  }
-  return tangent;
-}
-
-float TangentFromJson(const nlohmann::json& json) {
-  if (json.is_string()) {
-    const std::string text = json.get<std::string>();
-    if (text == "inf") {
-      return std::numeric_limits<float>::infinity();
-    }
-    if (text == "-inf") {
-      return -std::numeric_limits<float>::infinity();
-    }
-    throw nlohmann::json::type_error::create(302, "tangent must be a number, \"inf\" or \"-inf\"",
-                                             &json);
-  }
-  return json.get<float>();
-}
-
-constexpr const char* kModeNames[] = {"None", "In", "Out", "Both"};
-
-WeightedMode ModeFromJson(const nlohmann::json& json) {
-  const std::string text = json.get<std::string>();
-  for (int i = 0; i < 4; ++i) {
-    if (text == kModeNames[i]) {
-      return static_cast<WeightedMode>(i);
-    }
-  }
-  throw nlohmann::json::type_error::create(302, "unknown weightedMode \"" + text + "\"", &json);
-}
-
-Keyframe KeyFromJson(const nlohmann::json& json) {
-  Keyframe key;
-  if (json.is_array()) {
-    if (json.size() != 2 && json.size() != 4) {
-      throw nlohmann::json::type_error::create(302, "a key array holds 2 or 4 numbers", &json);
-    }
-    key.time = json[0].get<float>();
-    key.value = json[1].get<float>();
-    if (json.size() == 4) {
-      key.inTangent = TangentFromJson(json[2]);
-      key.outTangent = TangentFromJson(json[3]);
-    }
-    return key;
-  }
-  key.time = json.at("time").get<float>();
-  key.value = json.at("value").get<float>();
-  if (json.contains("inTangent"))
-    key.inTangent = TangentFromJson(json["inTangent"]);
-  if (json.contains("outTangent"))
-    key.outTangent = TangentFromJson(json["outTangent"]);
-  key.inWeight = json.value("inWeight", key.inWeight);
-  key.outWeight = json.value("outWeight", key.outWeight);
-  if (json.contains("weightedMode"))
-    key.weightedMode = ModeFromJson(json["weightedMode"]);
-  return key;
-}
-
-}  // namespace
-
-void to_json(nlohmann::json& json, const Curve& curve) {
-  nlohmann::json keys = nlohmann::json::array();
-  for (const Keyframe& key : curve.keys()) {
-    if (key.weightedMode == WeightedMode::None) {
-      keys.push_back(
-          {key.time, key.value, TangentToJson(key.inTangent), TangentToJson(key.outTangent)});
-    } else {
-      keys.push_back({{"time", key.time},
-                      {"value", key.value},
-                      {"inTangent", TangentToJson(key.inTangent)},
-                      {"outTangent", TangentToJson(key.outTangent)},
-                      {"inWeight", key.inWeight},
-                      {"outWeight", key.outWeight},
-                      {"weightedMode", kModeNames[static_cast<int>(key.weightedMode)]}});
-    }
-  }
-  json = {{"keys", std::move(keys)}};
-}
-
-void from_json(const nlohmann::json& json, Curve& curve) {
-  std::vector<Keyframe> keys;
-  for (const nlohmann::json& key : json.at("keys")) {
-    keys.push_back(KeyFromJson(key));
-  }
-  curve = Curve(std::move(keys));
 }
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 // Which sides of a key carry an explicit weight; an unweighted side behaves as weight 1/3.
@@ -53,14 +51,5 @@ class Curve {
  private:
   std::vector<Keyframe> keys_;
 };
-
-// Content form: {"keys": [k, ...]} where each k is either [time, value] (flat tangents),
-// [time, value, inTangent, outTangent], or an object {"time", "value", "inTangent",
-// "outTangent", "inWeight", "outWeight", "weightedMode": "None"|"In"|"Out"|"Both"} whose
-// missing members take the Keyframe defaults. An infinite tangent is written as the string
-// "inf" or "-inf". Writing uses the four-number array for unweighted keys and the object for
-// weighted ones. Malformed input throws nlohmann::json's exceptions.
-void to_json(nlohmann::json& json, const Curve& curve);
-void from_json(const nlohmann::json& json, Curve& curve);
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -77,35 +76,6 @@ TEST(Curve, AddKeyComputesSmoothTangents) {
   EXPECT_FLOAT_EQ(middle.inTangent, (3.0f * 3 + 1.0f / 3 * 1) / 4);
   EXPECT_EQ(middle.inTangent, middle.outTangent);
   EXPECT_FLOAT_EQ(curve.keys()[2].inTangent, 1);  // the one-sided slope of the last key
-}
-
-TEST(Curve, JsonRoundTripKeepsEveryField) {
-  std::vector<Keyframe> keys = {Keyframe(0, 1, 0, kInf), Keyframe(0.5f, 2, 1.5f, -2),
-                                Keyframe(1, 0, -kInf, 0)};
-  keys[1].weightedMode = WeightedMode::In;
-  keys[1].inWeight = 0.7f;
-  const nlohmann::json json = Curve(keys);
-  const Curve back = json.get<Curve>();
-  ASSERT_EQ(back.length(), 3);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(back.keys()[i].time, keys[i].time);
-    EXPECT_EQ(back.keys()[i].value, keys[i].value);
-    EXPECT_EQ(back.keys()[i].inTangent, keys[i].inTangent);
-    EXPECT_EQ(back.keys()[i].outTangent, keys[i].outTangent);
-    EXPECT_EQ(back.keys()[i].inWeight, keys[i].inWeight);
-    EXPECT_EQ(back.keys()[i].weightedMode, keys[i].weightedMode);
-  }
-}
-
-TEST(Curve, JsonAcceptsShortKeysAndRejectsMalformedOnes) {
-  const Curve curve =
-      nlohmann::json::parse(R"({"keys": [[1, 5], {"time": 0, "value": 2}]})").get<Curve>();
-  EXPECT_EQ(curve.keys()[0].value, 2);
-  EXPECT_EQ(curve.keys()[1].outTangent, 0);
-  for (const char* bad : {R"({"keys": [[1, 2, 3]]})", R"({"keys": [{"value": 1}]})",
-                          R"({"keys": [[0, 1, "up", 0]]})", R"({"curve": []})"}) {
-    EXPECT_THROW(nlohmann::json::parse(bad).get<Curve>(), nlohmann::json::exception) << bad;
-  }
 }
 
 }  // namespace
