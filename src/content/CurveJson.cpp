@@ -1,6 +1,8 @@
 #include "content/CurveJson.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,16 +33,21 @@ float TangentFromJson(const nlohmann::json& json) {
   return json.get<float>();
 }
 
-constexpr const char* kModeNames[] = {"None", "In", "Out", "Both"};
+// Names in the order of the enums' values.
+constexpr std::array<const char*, 4> kWeightedModeNames = {"None", "In", "Out", "Both"};
+constexpr std::array<const char*, 3> kWrapModeNames = {"Clamp", "Loop", "PingPong"};
 
-engine::WeightedMode ModeFromJson(const nlohmann::json& json) {
+template <class Enum, std::size_t N>
+Enum EnumFromJson(const nlohmann::json& json, const std::array<const char*, N>& names,
+                  const char* member) {
   const std::string text = json.get<std::string>();
-  for (int i = 0; i < 4; ++i) {
-    if (text == kModeNames[i]) {
-      return static_cast<engine::WeightedMode>(i);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (text == names[i]) {
+      return static_cast<Enum>(i);
     }
   }
-  throw nlohmann::json::type_error::create(302, "unknown weightedMode \"" + text + "\"", &json);
+  throw nlohmann::json::type_error::create(
+      302, std::string("unknown ") + member + " \"" + text + "\"", &json);
 }
 
 engine::Keyframe KeyFromJson(const nlohmann::json& json) {
@@ -66,7 +73,8 @@ engine::Keyframe KeyFromJson(const nlohmann::json& json) {
   key.inWeight = json.value("inWeight", key.inWeight);
   key.outWeight = json.value("outWeight", key.outWeight);
   if (json.contains("weightedMode"))
-    key.weightedMode = ModeFromJson(json["weightedMode"]);
+    key.weightedMode = EnumFromJson<engine::WeightedMode>(json["weightedMode"], kWeightedModeNames,
+                                                          "weightedMode");
   return key;
 }
 
@@ -79,22 +87,47 @@ nlohmann::json CurveToJson(const engine::Curve& curve) {
       keys.push_back(
           {key.time, key.value, TangentToJson(key.inTangent), TangentToJson(key.outTangent)});
     } else {
-      keys.push_back({{"time", key.time},
-                      {"value", key.value},
-                      {"inTangent", TangentToJson(key.inTangent)},
-                      {"outTangent", TangentToJson(key.outTangent)},
-                      {"inWeight", key.inWeight},
-                      {"outWeight", key.outWeight},
-                      {"weightedMode", kModeNames[static_cast<int>(key.weightedMode)]}});
+      keys.push_back(
+          {{"time", key.time},
+           {"value", key.value},
+           {"inTangent", TangentToJson(key.inTangent)},
+           {"outTangent", TangentToJson(key.outTangent)},
+           {"inWeight", key.inWeight},
+           {"outWeight", key.outWeight},
+           {"weightedMode", kWeightedModeNames[static_cast<std::size_t>(key.weightedMode)]}});
     }
   }
-  return {{"keys", std::move(keys)}};
+  nlohmann::json json = {{"keys", std::move(keys)}};
+  if (curve.preWrapMode() != engine::WrapMode::Clamp) {
+    json["preWrapMode"] = kWrapModeNames[static_cast<std::size_t>(curve.preWrapMode())];
+  }
+  if (curve.postWrapMode() != engine::WrapMode::Clamp) {
+    json["postWrapMode"] = kWrapModeNames[static_cast<std::size_t>(curve.postWrapMode())];
+  }
+  return json;
 }
 
 engine::Curve CurveFromJson(const nlohmann::json& json) {
+  const nlohmann::json& keyList = json.at("keys");
+  // A misspelt wrap mode would otherwise quietly clamp.
+  for (const auto& member : json.items()) {
+    if (member.key() != "keys" && member.key() != "preWrapMode" && member.key() != "postWrapMode") {
+      throw nlohmann::json::other_error::create(
+          501, "unknown curve member \"" + member.key() + "\"", &json);
+    }
+  }
   std::vector<engine::Keyframe> keys;
-  for (const nlohmann::json& key : json.at("keys")) {
+  for (const nlohmann::json& key : keyList) {
     keys.push_back(KeyFromJson(key));
   }
-  return engine::Curve(std::move(keys));
+  engine::Curve curve(std::move(keys));
+  if (json.contains("preWrapMode")) {
+    curve.SetPreWrapMode(
+        EnumFromJson<engine::WrapMode>(json["preWrapMode"], kWrapModeNames, "preWrapMode"));
+  }
+  if (json.contains("postWrapMode")) {
+    curve.SetPostWrapMode(
+        EnumFromJson<engine::WrapMode>(json["postWrapMode"], kWrapModeNames, "postWrapMode"));
+  }
+  return curve;
 }

@@ -18,7 +18,12 @@ TEST(CurveJson, RoundTripKeepsEveryField) {
                                 Keyframe(1, 0, -kInf, 0)};
   keys[1].weightedMode = WeightedMode::In;
   keys[1].inWeight = 0.7f;
-  const Curve back = CurveFromJson(CurveToJson(Curve(keys)));
+  Curve curve(keys);
+  curve.SetPreWrapMode(engine::WrapMode::PingPong);
+  curve.SetPostWrapMode(engine::WrapMode::Loop);
+  const Curve back = CurveFromJson(CurveToJson(curve));
+  EXPECT_EQ(back.preWrapMode(), engine::WrapMode::PingPong);
+  EXPECT_EQ(back.postWrapMode(), engine::WrapMode::Loop);
   ASSERT_EQ(back.length(), 3);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(back.keys()[i].time, keys[i].time);
@@ -35,8 +40,12 @@ TEST(CurveJson, AcceptsShortKeysAndRejectsMalformedOnes) {
       CurveFromJson(nlohmann::json::parse(R"({"keys": [[1, 5], {"time": 0, "value": 2}]})"));
   EXPECT_EQ(curve.keys()[0].value, 2);
   EXPECT_EQ(curve.keys()[1].outTangent, 0);
-  for (const char* bad : {R"({"keys": [[1, 2, 3]]})", R"({"keys": [{"value": 1}]})",
-                          R"({"keys": [[0, 1, "up", 0]]})", R"({"curve": []})"}) {
+  EXPECT_EQ(curve.postWrapMode(), engine::WrapMode::Clamp);
+  EXPECT_EQ(CurveToJson(curve).size(), 1u) << "clamping sides are left out";
+  for (const char* bad :
+       {R"({"keys": [[1, 2, 3]]})", R"({"keys": [{"value": 1}]})", R"({"keys": [[0, 1, "up", 0]]})",
+        R"({"curve": []})", R"({"keys": [], "postWrapMode": "Repeat"})",
+        R"({"keys": [], "postWrap": "Loop"})"}) {
     EXPECT_THROW(CurveFromJson(nlohmann::json::parse(bad)), nlohmann::json::exception) << bad;
   }
 }

@@ -87,9 +87,31 @@ Curve Curve::Constant(float timeStart, float timeEnd, float value) {
   return Linear(timeStart, value, timeEnd, value);
 }
 
+float Curve::Wrap(float time) const {
+  const float first = keys_.front().time;
+  const float last = keys_.back().time;
+  const WrapMode mode = time < first ? preWrapMode_ : postWrapMode_;
+  const float span = last - first;
+  if (mode == WrapMode::Clamp || !(span > 0.0f)) {
+    return time < first ? first : last;
+  }
+  const float period = mode == WrapMode::Loop ? span : 2.0f * span;
+  const float offset = time - first;
+  // Clamped because the float remainder of a value just below a whole period can round up to
+  // the period itself.
+  float into = std::clamp(offset - std::floor(offset / period) * period, 0.0f, period);
+  if (mode == WrapMode::PingPong) {
+    into = span - std::abs(into - span);
+  }
+  return first + into;
+}
+
 float Curve::Evaluate(float time) const {
   if (keys_.empty()) {
     return 0.0f;
+  }
+  if (time < keys_.front().time || time > keys_.back().time) {
+    time = Wrap(time);
   }
   if (time <= keys_.front().time) {
     return keys_.front().value;

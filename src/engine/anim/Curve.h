@@ -24,9 +24,14 @@ struct Keyframe {
       : time(keyTime), value(keyValue), inTangent(in), outTangent(out) {}
 };
 
+// How a curve answers outside its keys: Clamp holds the nearest end key's value, Loop repeats the
+// keyed span, PingPong repeats it mirrored every other time.
+enum class WrapMode { Clamp, Loop, PingPong };
+
 // A keyed function of one float: cubic Hermite between keys (a cubic Bézier where a side is
-// weighted), clamped to the first and last values outside the keys, constant with one key and
-// 0 with none. Keys are always kept sorted by time.
+// weighted), wrapped before the first and after the last key by its own wrap mode on each side
+// (Clamp unless set), constant with one key and 0 with none. Keys are always kept sorted by
+// time.
 class Curve {
  public:
   Curve() = default;
@@ -48,8 +53,18 @@ class Curve {
   const std::vector<Keyframe>& keys() const { return keys_; }
   int length() const { return static_cast<int>(keys_.size()); }
 
+  WrapMode preWrapMode() const { return preWrapMode_; }
+  WrapMode postWrapMode() const { return postWrapMode_; }
+  void SetPreWrapMode(WrapMode mode) { preWrapMode_ = mode; }
+  void SetPostWrapMode(WrapMode mode) { postWrapMode_ = mode; }
+
  private:
+  // Maps a time outside the keys back into them (or onto the nearest end for Clamp).
+  float Wrap(float time) const;
+
   std::vector<Keyframe> keys_;
+  WrapMode preWrapMode_ = WrapMode::Clamp;
+  WrapMode postWrapMode_ = WrapMode::Clamp;
 };
 
 }  // namespace engine

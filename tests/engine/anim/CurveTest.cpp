@@ -31,6 +31,48 @@ TEST(Curve, ClampsOutsideTheKeysAndHandlesFewKeys) {
   EXPECT_EQ(Curve().Evaluate(0.5f), 0);
 }
 
+TEST(Curve, WrapsEachSideByItsOwnMode) {
+  // A straight line from (1, 0) to (3, 4): value = 2·(time − 1) inside the keys.
+  const struct {
+    WrapMode pre;
+    WrapMode post;
+    float time;
+    float value;
+  } cases[] = {
+      {WrapMode::Loop, WrapMode::Clamp, 4.5f, 4},       // post clamps whatever pre does
+      {WrapMode::Clamp, WrapMode::Loop, 0.5f, 0},       // and the other way round
+      {WrapMode::Clamp, WrapMode::Loop, 4.5f, 3},       // 4.5 → 2.5
+      {WrapMode::Clamp, WrapMode::Loop, 5, 0},          // a whole period lands on the first key
+      {WrapMode::Clamp, WrapMode::Loop, 7.5f, 1},       // several periods out: 7.5 → 1.5
+      {WrapMode::Loop, WrapMode::Clamp, 0.5f, 3},       // 0.5 → 2.5
+      {WrapMode::Loop, WrapMode::Clamp, -3, 0},         // −3 → 1
+      {WrapMode::Clamp, WrapMode::PingPong, 3.5f, 3},   // mirrored: 3.5 → 2.5
+      {WrapMode::Clamp, WrapMode::PingPong, 5, 0},      // back at the first key
+      {WrapMode::Clamp, WrapMode::PingPong, 5.5f, 1},   // and forward again: 5.5 → 1.5
+      {WrapMode::PingPong, WrapMode::Clamp, 0.5f, 1},   // 0.5 → 1.5
+      {WrapMode::PingPong, WrapMode::Clamp, -1, 4},     // −1 → 3
+      {WrapMode::PingPong, WrapMode::Clamp, -2.5f, 1},  // −2.5 → 1.5
+  };
+  for (const auto& c : cases) {
+    Curve line = Curve::Linear(1, 0, 3, 4);
+    line.SetPreWrapMode(c.pre);
+    line.SetPostWrapMode(c.post);
+    EXPECT_NEAR(line.Evaluate(c.time), c.value, 1e-5f)
+        << "time " << c.time << " pre " << static_cast<int>(c.pre) << " post "
+        << static_cast<int>(c.post);
+  }
+}
+
+TEST(Curve, WrapModesKeepOneKeyConstant) {
+  for (WrapMode mode : {WrapMode::Loop, WrapMode::PingPong}) {
+    Curve single({Keyframe(1, 7)});
+    single.SetPreWrapMode(mode);
+    single.SetPostWrapMode(mode);
+    EXPECT_EQ(single.Evaluate(-3), 7);
+    EXPECT_EQ(single.Evaluate(3), 7);
+  }
+}
+
 TEST(Curve, InfiniteTangentMakesAStep) {
   const Curve step({Keyframe(0, 1, 0, kInf), Keyframe(1, 3, 0, 0), Keyframe(2, 5, -kInf, 0)});
   EXPECT_EQ(step.Evaluate(0.99f), 1);
