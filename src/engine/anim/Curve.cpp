@@ -16,15 +16,17 @@ bool InWeighted(const Keyframe& key) {
   return key.weightedMode == WeightedMode::In || key.weightedMode == WeightedMode::Both;
 }
 
+// Written as the left value plus a change, so that a flat segment (equal values, zero
+// tangents) yields its value to the last bit and s = 0 yields the left key's value: the weights
+// of the two values only sum to 1 up to rounding, which would make equal points unequal.
 float Hermite(const Keyframe& left, const Keyframe& right, float time) {
   const float span = right.time - left.time;
   const float s = (time - left.time) / span;
   const float s2 = s * s;
-  const float s3 = s2 * s;
   const float m0 = left.outTangent * span;
   const float m1 = right.inTangent * span;
-  return (2 * s3 - 3 * s2 + 1) * left.value + (s3 - 2 * s2 + s) * m0 +
-         (-2 * s3 + 3 * s2) * right.value + (s3 - s2) * m1;
+  return left.value + (3.0f - 2.0f * s) * s2 * (right.value - left.value) +
+         s * (s - 1.0f) * (s - 1.0f) * m0 + s2 * (s - 1.0f) * m1;
 }
 
 double Bezier(double p0, double p1, double p2, double p3, double u) {
@@ -41,9 +43,9 @@ float WeightedBezier(const Keyframe& left, const Keyframe& right, float time) {
   const double t1 = t0 + outWeight * span;
   const double t2 = right.time - inWeight * span;
   const double t3 = right.time;
-  const double v0 = left.value;
-  const double v1 = v0 + outWeight * span * left.outTangent;
-  const double v3 = right.value;
+  // Values relative to the left key, for the same exactness as the Hermite.
+  const double v1 = outWeight * span * left.outTangent;
+  const double v3 = static_cast<double>(right.value) - left.value;
   const double v2 = v3 - inWeight * span * right.inTangent;
   double lo = 0.0;
   double hi = 1.0;
@@ -55,7 +57,7 @@ float WeightedBezier(const Keyframe& left, const Keyframe& right, float time) {
       hi = mid;
     }
   }
-  return static_cast<float>(Bezier(v0, v1, v2, v3, 0.5 * (lo + hi)));
+  return left.value + static_cast<float>(Bezier(0.0, v1, v2, v3, 0.5 * (lo + hi)));
 }
 
 std::vector<Keyframe> Sorted(std::vector<Keyframe> keys) {
@@ -123,6 +125,10 @@ float Curve::Evaluate(float time) const {
                                       [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& next = *right;
   const Keyframe& previous = *(right - 1);
+  // The weighted solve only comes near u = 0, so a key's own time is answered directly.
+  if (time == previous.time) {
+    return previous.value;
+  }
   if (std::isinf(previous.outTangent) || std::isinf(next.inTangent)) {
     return previous.value;
   }

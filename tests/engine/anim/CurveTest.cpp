@@ -73,6 +73,33 @@ TEST(Curve, WrapModesKeepOneKeyConstant) {
   }
 }
 
+TEST(Curve, FlatSegmentsHoldTheirValueToTheLastBit) {
+  // Equal points of a flat edge must compare equal, or "the first of the highest" moves.
+  for (float value : {0.4308f, 0.5077f, 0.0154f, 0.1f, 1.0f, -3.7f}) {
+    Curve weighted = Curve::Constant(0, 1, value);
+    std::vector<Keyframe> keys = weighted.keys();
+    keys[0].weightedMode = WeightedMode::Out;
+    keys[0].outWeight = 0.8f;
+    weighted = Curve(keys);
+    for (int p = 0; p <= 20; ++p) {
+      const float t = static_cast<float>(p) / 20.0f;
+      EXPECT_EQ(Curve::Constant(0, 1, value).Evaluate(t), value) << value << " at " << t;
+      EXPECT_EQ(weighted.Evaluate(t), value) << value << " at " << t << ", weighted";
+    }
+  }
+}
+
+TEST(Curve, KeysAnswerTheirOwnValues) {
+  std::vector<Keyframe> keys = {Keyframe(0, 0.3f, 0, 2.7f), Keyframe(0.37f, 0, -1.3f, 4.1f),
+                                Keyframe(0.81f, 0.4308f, 0.2f, -6), Keyframe(1.5f, 2, 0, 0)};
+  keys[1].weightedMode = WeightedMode::Out;
+  keys[1].outWeight = 0.6f;
+  const Curve curve(keys);
+  for (const Keyframe& key : keys) {
+    EXPECT_EQ(curve.Evaluate(key.time), key.value) << "key at " << key.time;
+  }
+}
+
 TEST(Curve, InfiniteTangentMakesAStep) {
   const Curve step({Keyframe(0, 1, 0, kInf), Keyframe(1, 3, 0, 0), Keyframe(2, 5, -kInf, 0)});
   EXPECT_EQ(step.Evaluate(0.99f), 1);
