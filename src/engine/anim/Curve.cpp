@@ -94,7 +94,8 @@ float Curve::Wrap(float time) const {
   const float last = keys_.back().time;
   const WrapMode mode = time < first ? preWrapMode_ : postWrapMode_;
   const float span = last - first;
-  if (mode == WrapMode::Clamp || !(span > 0.0f)) {
+  // An infinite or NaN time has no place in a period; it takes the end it leans to.
+  if (mode == WrapMode::Clamp || !(span > 0.0f) || !std::isfinite(time)) {
     return time < first ? first : last;
   }
   const float period = mode == WrapMode::Loop ? span : 2.0f * span;
@@ -112,7 +113,7 @@ float Curve::Evaluate(float time) const {
   if (keys_.empty()) {
     return 0.0f;
   }
-  if (time < keys_.front().time || time > keys_.back().time) {
+  if (!(time >= keys_.front().time && time <= keys_.back().time)) {
     time = Wrap(time);
   }
   if (time <= keys_.front().time) {

@@ -63,6 +63,17 @@ TEST(Curve, WrapsEachSideByItsOwnMode) {
   }
 }
 
+TEST(Curve, TimesWithoutAPlaceInAPeriodTakeAnEnd) {
+  for (WrapMode mode : {WrapMode::Clamp, WrapMode::Loop, WrapMode::PingPong}) {
+    Curve line = Curve::Linear(1, 0, 3, 4);
+    line.SetPreWrapMode(mode);
+    line.SetPostWrapMode(mode);
+    EXPECT_EQ(line.Evaluate(kInf), 4) << static_cast<int>(mode);
+    EXPECT_EQ(line.Evaluate(-kInf), 0) << static_cast<int>(mode);
+    EXPECT_EQ(line.Evaluate(std::numeric_limits<float>::quiet_NaN()), 4) << static_cast<int>(mode);
+  }
+}
+
 TEST(Curve, WrapModesKeepOneKeyConstant) {
   for (WrapMode mode : {WrapMode::Loop, WrapMode::PingPong}) {
     Curve single({Keyframe(1, 7)});
