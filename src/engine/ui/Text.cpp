@@ -6,7 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
-#include "engine/render/GlyphTextures.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
-#include "engine/render/GlyphTextures.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
