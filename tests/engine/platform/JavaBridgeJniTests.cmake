@@ -26,8 +26,9 @@ if(TARGET engine_jni)
     ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_link_libraries(engine_jni_tests PRIVATE GTest::gtest GTest::gmock)
   pencils_use_test_java_vm(engine_jni_tests)
-  # HotSpot takes SIGSEGV for its own null checks and safepoints and keeps its heap until exit:
-  # the sanitizer leaves those signals to it and skips the leak check at exit.
+  # The VM is never torn down (a process can start only one), so everything it holds would read
+  # as leaked at exit: no leak check here. HotSpot also takes SIGSEGV for its own null checks and
+  # safepoint polls; the sanitizer leaves that signal to it rather than sit in front of its handler.
   gtest_discover_tests(engine_jni_tests PROPERTIES LABELS unit
     ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0" DISCOVERY_TIMEOUT 60)
 endif()
