@@ -29,7 +29,10 @@ using namespace engine;
 // Bobs its object up and down: a transform write and a little arithmetic per frame.
 class Bobber : public Behaviour {
  public:
-  explicit Bobber(float phase) : phase_(phase) { RegisterMethod<Bobber>("Tick", &Bobber::Tick); }
+  explicit Bobber(float phase) : phase_(phase) {
+    AddFrameCalls(FrameCalls::Update);
+    RegisterMethod<Bobber>("Tick", &Bobber::Tick);
+  }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Bobber>(*this); }
   void Tick() { ++ticks_; }
 

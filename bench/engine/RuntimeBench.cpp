@@ -55,6 +55,7 @@ constexpr int kRows = 64;  // 32 × 64 = 2,048 vertices per mesh
 class Ripple : public Behaviour {
  public:
   explicit Ripple(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {
+    AddFrameCalls(FrameCalls::Update);
     vertices_.resize(static_cast<std::size_t>(kColumns * kRows));
   }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Ripple>(*this); }

@@ -48,6 +48,7 @@ constexpr float kGround = -1.0f;
 
 class Spinner : public Behaviour {
  public:
+  Spinner() { AddFrameCalls(FrameCalls::Update); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Spinner>(*this); }
   float degreesPerSecond = 45.0f;
 

@@ -21,6 +21,10 @@ constexpr float kStrongest = 0.8f;
 
 }  // namespace
 
+Highlight::Highlight() {
+  AddFrameCalls(engine::FrameCalls::LateUpdate);
+}
+
 std::unique_ptr<engine::Component> Highlight::Clone() const {
   return std::make_unique<Highlight>(*this);
 }

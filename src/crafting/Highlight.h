@@ -23,6 +23,7 @@ class MeshRenderer;
 // the object is expected to stay unrotated and unscaled.
 class Highlight : public BasicBehaviour {
  public:
+  Highlight();
   std::unique_ptr<engine::Component> Clone() const override;
 
   engine::Ref<engine::MeshFilter> filter;

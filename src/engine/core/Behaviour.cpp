@@ -12,7 +12,7 @@ namespace engine {
 
 Behaviour::Behaviour(const Behaviour& other)
     : Component(other),
-      overrides_(other.overrides_),
+      frameCalls_(other.frameCalls_),
       enabled_(other.enabled_),
       methods_(other.methods_),
       receivers_(other.receivers_) {}
@@ -36,15 +36,8 @@ bool Behaviour::isActiveAndEnabled() const noexcept {
   return enabled_ && attached() && gameObject().activeInHierarchy();
 }
 
-// The defaults record that the class does not override them, so the walks can drop it.
-void Behaviour::Update() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 0));
-}
-void Behaviour::LateUpdate() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 1));
-}
-void Behaviour::FixedUpdate() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 2));
+void Behaviour::AddFrameCalls(FrameCalls calls) noexcept {
+  frameCalls_ |= static_cast<std::uint8_t>(calls);
 }
 
 void Behaviour::AddMethod(std::string_view name, std::function<void(Behaviour&)> call) {

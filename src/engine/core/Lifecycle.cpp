@@ -53,13 +53,13 @@ void Lifecycle::Call(Behaviour& behaviour, void (Behaviour::*callback)()) {
 
 void Lifecycle::Enter(Behaviour& behaviour) {
   behaviour.live_ = true;
-  if (behaviour.overrides_ & 1u) {
+  if (behaviour.Walked(FrameCalls::Update)) {
     updateList.Add(behaviour);
   }
-  if (behaviour.overrides_ & 2u) {
+  if (behaviour.Walked(FrameCalls::LateUpdate)) {
     lateUpdateList.Add(behaviour);
   }
-  if (behaviour.overrides_ & 4u) {
+  if (behaviour.Walked(FrameCalls::FixedUpdate)) {
     fixedUpdateList.Add(behaviour);
   }
   if (!behaviour.started_ && !behaviour.startQueued_) {

@@ -28,6 +28,7 @@ std::uint32_t nextSeed = 0x9E3779B9u;
 }  // namespace
 
 ParticleSystem::ParticleSystem() : random_(nextSeed += 0x6D2B79F5u) {
+  AddFrameCalls(FrameCalls::LateUpdate);
   SetMaxParticles(kDefaultMaxParticles);
 }
 

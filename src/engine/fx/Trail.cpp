@@ -19,7 +19,9 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 Trail::Trail()
-    : points_(kDefaultCapacity), vertices_(static_cast<std::size_t>(kDefaultCapacity) * 4) {}
+    : points_(kDefaultCapacity), vertices_(static_cast<std::size_t>(kDefaultCapacity) * 4) {
+  AddFrameCalls(FrameCalls::LateUpdate);
+}
 
 void Trail::Clear() {
   first_ = 0;

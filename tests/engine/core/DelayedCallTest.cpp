@@ -24,6 +24,7 @@ void Note(const std::string& what) {
 class Caller : public Behaviour {
  public:
   Caller() {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate);
     RegisterMethod<Caller>("Ping", &Caller::Ping);
     RegisterMethod<Caller>("Pong", &Caller::Pong);
     RegisterMessage<Caller>("Hear", &Caller::Hear);

@@ -43,7 +43,9 @@ class LogCapture {
 // A behaviour that writes "<object>:<callback>" into a shared journal for each callback.
 class Recorder : public Behaviour {
  public:
-  explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {}
+  explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
+  }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Recorder>(*this); }
 
  protected:

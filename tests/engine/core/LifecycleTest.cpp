@@ -162,6 +162,7 @@ class Meddler : public Behaviour {
  public:
   std::function<void(Meddler&)> onUpdate;
   int updates = 0;
+  Meddler() { AddFrameCalls(FrameCalls::Update); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Meddler>(*this); }
 
  protected:
@@ -195,13 +196,64 @@ TEST_F(Lifecycle, UpdateWalkToleratesChangesMadeDuringIt) {
   EXPECT_EQ(second.updates, 0);  // first disabled again by the walk, before its turn
 }
 
-TEST_F(Lifecycle, BehaviourWithoutUpdateLeavesTheWalk) {
-  struct Idle : Behaviour {
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Idle>(*this); }
+// Overrides nothing, like a shared base that adds fields and helpers but no per-frame work.
+class QuietBase : public Behaviour {
+ public:
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<QuietBase>(*this); }
+};
+
+// Calls up to the base's callbacks, as an override that is not sure what its base does should.
+class Chained : public QuietBase {
+ public:
+  Chained() {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
+  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Chained>(*this); }
+  int updates = 0;
+  int lateUpdates = 0;
+  int fixedUpdates = 0;
+
+ protected:
+  void Update() override {
+    QuietBase::Update();
+    ++updates;
+  }
+  void LateUpdate() override {
+    QuietBase::LateUpdate();
+    ++lateUpdates;
+  }
+  void FixedUpdate() override {
+    QuietBase::FixedUpdate();
+    ++fixedUpdates;
+  }
+};
+
+TEST_F(Lifecycle, OverrideThatCallsItsBaseStaysInEveryWalk) {
+  const Chained& chained = scene.CreateGameObject("a").AddComponent<Chained>();
+  const Chained& copy = Instantiate(chained);  // the copy keeps the declared calls
+  driver.Step(4);
+  for (const Chained* walked : {&chained, &copy}) {
+    EXPECT_EQ(walked->updates, 4);
+    EXPECT_EQ(walked->lateUpdates, 4);
+    EXPECT_EQ(walked->fixedUpdates, 3);  // the first frame's fixed step comes before Start
+  }
+}
+
+TEST_F(Lifecycle, OnlyDeclaredFrameCallsAreWalked) {
+  struct Late : Behaviour {
+    Late() { AddFrameCalls(FrameCalls::LateUpdate); }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Late>(*this); }
+    int updates = 0;
+    void Update() override { ++updates; }  // overridden but not declared
   };
-  scene.CreateGameObject("a").AddComponent<Idle>();
-  driver.Step(1);
+  GameObject& a = scene.CreateGameObject("a");
+  a.AddComponent<QuietBase>();
+  const Late& late = a.AddComponent<Late>();
+  driver.Step(2);
+  EXPECT_EQ(late.updates, 0);
   EXPECT_EQ(detail::Lifecycle::updates().size(), 0u);
+  EXPECT_EQ(detail::Lifecycle::lateUpdates().size(), 1u);
+  EXPECT_EQ(detail::Lifecycle::fixedUpdates().size(), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class Linker : public Behaviour {
   std::vector<std::string>* journal = nullptr;
   bool started = false;
 
+  Linker() { AddFrameCalls(FrameCalls::Update); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Linker>(*this); }
 
  protected:

@@ -19,6 +19,7 @@ class StepCounter : public Behaviour {
  public:
   int steps = 0;
   std::vector<float> fixedDeltas;
+  StepCounter() { AddFrameCalls(FrameCalls::FixedUpdate); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<StepCounter>(*this); }
 
  protected:

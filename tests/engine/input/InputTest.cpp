@@ -105,6 +105,7 @@ TEST_F(InputFrames, KeysAndScreenSizeComeFromTheSource) {
 class Reader : public Behaviour {
  public:
   int downsInUpdate = 0;
+  Reader() { AddFrameCalls(FrameCalls::Update); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Reader>(*this); }
 
  protected:

@@ -30,6 +30,7 @@ class Host : public Behaviour {
  public:
   std::function<Routine()> first;
   RoutineHandle started;
+  Host() { AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<Host>(*this); }
 
  protected:

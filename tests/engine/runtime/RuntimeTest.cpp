@@ -55,7 +55,7 @@ class RuntimeFixture : public testing::EngineTest {
 // Calls App::Quit in the Update of the given frame.
 class QuitAtFrame : public Behaviour {
  public:
-  explicit QuitAtFrame(int frame) : frame_(frame) {}
+  explicit QuitAtFrame(int frame) : frame_(frame) { AddFrameCalls(FrameCalls::Update); }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<QuitAtFrame>(*this); }
 
  protected:
