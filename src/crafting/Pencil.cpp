@@ -63,6 +63,7 @@ void Pencil::Prepare(const Pencil& basic, bool overrideMaterials) {
   score = 0;
   if (Badge* attached = badge.Get()) {
     engine::Destroy(attached->gameObject());
+    badge = nullptr;
   }
   const std::size_t shared = std::min(parts.size(), basic.parts.size());
   for (std::size_t i = 0; i < shared; ++i) {
