@@ -112,9 +112,9 @@ bool Behaviour::ReceiveMessage(std::string_view message, const std::string& text
       try {
         call(*this, text);
       } catch (const std::exception& e) {
-        Log::Exception(fmt::format("{}.{}: {}", name(), message, e.what()));
+        Log::Exception("{}.{}: {}", name(), message, e.what());
       } catch (...) {
-        Log::Exception(fmt::format("{}.{}: unknown exception", name(), message));
+        Log::Exception("{}.{}: unknown exception", name(), message);
       }
     }
   }

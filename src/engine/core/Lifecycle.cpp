@@ -45,9 +45,9 @@ void Lifecycle::Call(Behaviour& behaviour, void (Behaviour::*callback)()) {
   try {
     (behaviour.*callback)();
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("{}: {}", behaviour.name(), e.what()));
+    Log::Exception("{}: {}", behaviour.name(), e.what());
   } catch (...) {
-    Log::Exception(fmt::format("{}: unknown exception", behaviour.name()));
+    Log::Exception("{}: unknown exception", behaviour.name());
   }
 }
 
@@ -90,7 +90,7 @@ void Lifecycle::Activate(GameObject& object) {
       try {
         behaviour->Awake();
       } catch (const std::exception& e) {
-        Log::Exception(fmt::format("{}: {}", behaviour->name(), e.what()));
+        Log::Exception("{}: {}", behaviour->name(), e.what());
         behaviour->enabled_ = false;
       }
     }
@@ -161,7 +161,7 @@ void Lifecycle::Attached(Behaviour& behaviour) {
   try {
     behaviour.Awake();
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("{}: {}", behaviour.name(), e.what()));
+    Log::Exception("{}: {}", behaviour.name(), e.what());
     behaviour.enabled_ = false;
   }
   if (object.activeInHierarchy_ && behaviour.enabled_ && !behaviour.live_) {

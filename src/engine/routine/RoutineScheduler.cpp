@@ -322,7 +322,7 @@ void Routine::promise_type::unhandled_exception() const noexcept {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("Routine: {}", e.what()));
+    Log::Exception("Routine: {}", e.what());
   } catch (...) {
     Log::Exception("Routine: unknown exception");
   }
