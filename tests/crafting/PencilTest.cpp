@@ -4,13 +4,13 @@
 #include <cstring>
 #include <limits>
 
-#include "../game/LogCapture.h"
 #include "CraftingFixture.h"
 #include "crafting/PencilFile.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/platform/Files.h"
 #include "game/Data.h"
 #include "progression/Badge.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -76,13 +77,10 @@ TEST(ClipLibrary, OneShotsStartAndEndAtRestAndLoopsWrapSeamlessly) {
 }
 
 TEST(ClipLibrary, AnUnknownNameGivesNoClipAndALoggedError) {
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  LogCapture log;
   EXPECT_EQ(ClipLibrary::Get("whistle"), nullptr);
-  Log::SetSink(old);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("whistle"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("whistle"));
 }
 
 TEST(AudioClip, SixteenBitAndFloatSamplesShareOneScale) {

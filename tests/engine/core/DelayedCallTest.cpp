@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(DelayedCalls, CallsKeepFiringWhileDisabledOrInactiveAndEndWithTheComponen
   LogCapture capture;
   driver.Step(3);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Ping1", "b.Ping1"}));
-  EXPECT_TRUE(capture.lines.empty());
+  EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(DelayedCalls, NothingFiresAtTimeScaleZero) {
@@ -169,7 +170,7 @@ TEST_F(DelayedCalls, UnknownMethodIsLoggedAndNotScheduled) {
   LogCapture capture;
   a.Invoke("Missing", 0);
   EXPECT_FALSE(a.IsInvoking());
-  EXPECT_EQ(capture.lines.size(), 1u);
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(DelayedCalls, MessagesArriveAtTheStartOfTheNextFrame) {
@@ -192,7 +193,7 @@ TEST_F(DelayedCalls, AnythingThrownByACallOrAMessageIsLoggedAndTheFrameGoesOn) {
   LogCapture capture;
   driver.Step(1);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Hear(y)1", "a.Ping1"}));
-  EXPECT_EQ(capture.lines.size(), 2u);
+  EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(DelayedCalls, MessageToAnUnknownObjectOrMethodLeavesOneLogLine) {
@@ -205,9 +206,9 @@ TEST_F(DelayedCalls, MessageToAnUnknownObjectOrMethodLeavesOneLogLine) {
   SendMessage("a", "Shout", "x");
   driver.Step(1);
   EXPECT_TRUE(Calls().empty());
-  ASSERT_EQ(capture.lines.size(), 3u);
-  EXPECT_NE(capture.lines[0].find("nobody"), std::string::npos);
-  EXPECT_NE(capture.lines[2].find("Shout"), std::string::npos);
+  ASSERT_EQ(capture.lines().size(), 3u);
+  EXPECT_NE(capture.lines()[0].find("nobody"), std::string::npos);
+  EXPECT_NE(capture.lines()[2].find("Shout"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -22,22 +22,6 @@ class EngineTest : public ::testing::Test {
   void TearDown() override { Loop::Reset(); }
 
   HeadlessDriver driver{0.02};
-};
-
-// Collects log lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
-  }
-  ~LogCapture() { Log::SetSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> lines;
-
- private:
-  Log::Sink previous_;
 };
 
 // A behaviour that writes "<object>:<callback>" into a shared journal for each callback.

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/EngineFixture.h"
+#include "support/LogCapture.h"
 
-namespace engine::testing {
+namespace engine {
 namespace {
 
 enum Colour { Red, Green, Blue };
@@ -37,7 +37,7 @@ TEST(Log, FormatsEveryKindOfArgumentAsStdFormatWould) {
   Log::Info("{} {} {} {{}} {}", text, view, "literal", Green);
   Log::Info("{:#x} {}", 255, Size::Small);
   Log::Info("{1}-{0} [{0:>{2}}]", "b", "a", 3);
-  EXPECT_EQ(capture.lines,
+  EXPECT_EQ(capture.lines(),
             (std::vector<std::string>{"-7 42 -3 18446744073709551615 true", "0.1 0.1 c 0.67    12|",
                                       "text view literal {} 1", "0xff 3", "a-b [  b]"}));
 }
@@ -46,9 +46,9 @@ TEST(Log, PlainTextIsWrittenAsItIsAndASpecThatDoesNotFitSaysSo) {
   LogCapture capture;
   Log::Warning("braces {} stay when nothing is formatted");
   Log::Error("{:d}", "not a number");
-  ASSERT_EQ(capture.lines.size(), 2u);
-  EXPECT_EQ(capture.lines[0], "braces {} stay when nothing is formatted");
-  EXPECT_NE(capture.lines[1].find("{:d}"), std::string::npos) << capture.lines[1];
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_EQ(capture.lines()[0], "braces {} stay when nothing is formatted");
+  EXPECT_NE(capture.lines()[1].find("{:d}"), std::string::npos) << capture.lines()[1];
 }
 
 TEST(Log, SwitchedOffWritesNothing) {
@@ -56,8 +56,8 @@ TEST(Log, SwitchedOffWritesNothing) {
   Log::SetEnabled(false);
   Log::Error("{} lost", 1);
   Log::SetEnabled(true);
-  EXPECT_TRUE(capture.lines.empty());
+  EXPECT_TRUE(capture.lines().empty());
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -62,14 +63,11 @@ TEST(Material, ChangingTheShaderKeepsTheValuesBothShare) {
 }
 
 TEST(Material, UnknownShaderFallsBackToStandardAndSaysSo) {
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  LogCapture log;
   const Material material("Legacy/Bumped");
-  Log::SetSink(old);
   EXPECT_EQ(material.shader().name(), "Standard");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("Legacy/Bumped"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("Legacy/Bumped"));
 }
 
 TEST(Material, QueueDecidesTransparencyAndAnOverrideCanBeUndone) {

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -255,7 +256,7 @@ TEST_F(Routines, AnInactiveObjectCannotStartOne) {
   host.gameObject().SetActive(false);
   LogCapture capture;
   EXPECT_FALSE(host.StartRoutine(Forever()));
-  EXPECT_EQ(capture.lines.size(), 1u);
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 Routine Throws() {
@@ -269,8 +270,8 @@ TEST_F(Routines, AThrowingRoutineIsLoggedAndEnds) {
   LogCapture capture;
   driver.Step(2);
   EXPECT_FALSE(h.IsRunning());
-  ASSERT_EQ(capture.lines.size(), 1u);
-  EXPECT_NE(capture.lines[0].find("boom"), std::string::npos);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("boom"), std::string::npos);
 }
 
 }  // namespace

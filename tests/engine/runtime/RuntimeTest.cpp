@@ -33,6 +33,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TestMeshes.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(GpuRuntimeFallback, AWindowThatCannotOpenLeavesItHeadless) {
   const std::optional<std::string> saved =
       previous ? std::optional<std::string>(previous) : std::nullopt;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  testing::LogCapture log;
+  LogCapture log;
   runtime = std::make_unique<Runtime>(Runtime::Options{.mode = Runtime::Mode::Windowed});
   if (saved)
     setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
@@ -120,8 +121,9 @@ TEST_F(GpuRuntimeFallback, AWindowThatCannotOpenLeavesItHeadless) {
   EXPECT_TRUE(runtime->headless());
   EXPECT_EQ(runtime->window(), nullptr);
   EXPECT_TRUE(AudioDevice::headless());
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Runtime: no window; running headless"),
-            log.lines.end());
+  EXPECT_NE(
+      std::find(log.lines().begin(), log.lines().end(), "Runtime: no window; running headless"),
+      log.lines().end());
   runtime->Step(2);
   EXPECT_EQ(Time::frameCount(), 2);
 }
