@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Material.h"
@@ -464,7 +464,8 @@ bool Renderer::Initialize(bool gles) {
   const char* names[kProgramCount] = {"Standard", "Custom/Pencil", "Unlit/Transparent", "Particles",
                                       "UI"};
   for (std::size_t i = 0; i < kProgramCount; ++i) {
-    assert(ProgramIndex(recipes[i].kind) == i && "Renderer: recipes follow ShaderKind's order");
+    ENGINE_ASSERT(ProgramIndex(recipes[i].kind) == i,
+                  "Renderer: recipes follow ShaderKind's order");
     if (!s.programs[i].Build(gles, recipes[i].vertex, recipes[i].fragment,
                              Shader::Find(names[i]))) {
       Log::Error("Renderer: the {} program failed; rendering stays off", names[i]);
@@ -559,7 +560,8 @@ void Renderer::DrawQuads(std::span<const QuadVertex> vertices,
   if (!s.active || count == 0) {
     return;
   }
-  assert(layer != RenderLayer::Opaque && "Renderer::DrawQuads: quads blend, use UI or Transparent");
+  ENGINE_ASSERT(layer != RenderLayer::Opaque,
+                "Renderer::DrawQuads: quads blend, use UI or Transparent");
   DrawItem& item = s.items.emplace_back();
   item.world = world;
   item.sortPoint = glm::vec3(world[3]);
