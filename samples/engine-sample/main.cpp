@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -46,10 +47,9 @@ using namespace engine;
 constexpr glm::vec3 kDropPoint{1.0f, 4.0f, 0.0f};
 constexpr float kGround = -1.0f;
 
-class Spinner : public Behaviour {
+class Spinner : public Cloneable<Spinner, Behaviour> {
  public:
   Spinner() { AddFrameCalls(FrameCalls::Update); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Spinner>(*this); }
   float degreesPerSecond = 45.0f;
 
  protected:

@@ -25,10 +25,6 @@ Highlight::Highlight() {
   AddFrameCalls(engine::FrameCalls::LateUpdate);
 }
 
-std::unique_ptr<engine::Component> Highlight::Clone() const {
-  return std::make_unique<Highlight>(*this);
-}
-
 void Highlight::Awake() {
   highlight = this;
 }

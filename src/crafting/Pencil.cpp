@@ -38,10 +38,6 @@ glm::vec3 RandomDirection() {
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Pencil::Clone() const {
-  return std::make_unique<Pencil>(*this);
-}
-
 std::filesystem::path Pencil::pencilsPath() {
   return engine::Files::DataFolder() / "Pencils" / "";
 }

@@ -33,7 +33,7 @@ ParticleSystem::ParticleSystem() : random_(nextSeed += 0x6D2B79F5u) {
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other),
+    : Cloneable(other),
       main(other.main),
       emission(other.emission),
       shape(other.shape),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MessageQueue.h"
 #include "engine/core/Ref.h"
@@ -22,7 +23,7 @@ void Note(const std::string& what) {
 }
 
 // Registers its methods in the constructor, so copies made by Instantiate have them too.
-class Caller : public Behaviour {
+class Caller : public Cloneable<Caller, Behaviour> {
  public:
   Caller() {
     AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate);
@@ -32,7 +33,6 @@ class Caller : public Behaviour {
     RegisterMethod<Caller>("Fail", &Caller::Fail);
     RegisterMessage<Caller>("Shout", &Caller::Shout);
   }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Caller>(*this); }
 
   void Ping() { Note(name() + ".Ping"); }
   void Pong() { Note(name() + ".Pong"); }

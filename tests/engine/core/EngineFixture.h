@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Loop.h"
 #include "support/LogCapture.h"
@@ -25,12 +26,11 @@ class EngineTest : public ::testing::Test {
 };
 
 // A behaviour that writes "<object>:<callback>" into a shared journal for each callback.
-class Recorder : public Behaviour {
+class Recorder : public Cloneable<Recorder, Behaviour> {
  public:
   explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {
     AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
   }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Recorder>(*this); }
 
  protected:
   void Awake() override { Note("Awake"); }

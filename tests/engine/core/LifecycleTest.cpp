@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
@@ -158,12 +159,11 @@ TEST_F(Lifecycle, DelayedDestroyCountsGameTimeEvenWhileInactive) {
 }
 
 // A behaviour that enables, disables or adds others while the walk runs.
-class Meddler : public Behaviour {
+class Meddler : public Cloneable<Meddler, Behaviour> {
  public:
   std::function<void(Meddler&)> onUpdate;
   int updates = 0;
   Meddler() { AddFrameCalls(FrameCalls::Update); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Meddler>(*this); }
 
  protected:
   void Update() override {
@@ -197,18 +197,16 @@ TEST_F(Lifecycle, UpdateWalkToleratesChangesMadeDuringIt) {
 }
 
 // Overrides nothing, like a shared base that adds fields and helpers but no per-frame work.
-class QuietBase : public Behaviour {
+class QuietBase : public Cloneable<QuietBase, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<QuietBase>(*this); }
 };
 
 // Calls up to the base's callbacks, as an override that is not sure what its base does should.
-class Chained : public QuietBase {
+class Chained : public Cloneable<Chained, QuietBase> {
  public:
   Chained() {
     AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
   }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Chained>(*this); }
   int updates = 0;
   int lateUpdates = 0;
   int fixedUpdates = 0;
@@ -240,9 +238,8 @@ TEST_F(Lifecycle, OverrideThatCallsItsBaseStaysInEveryWalk) {
 }
 
 TEST_F(Lifecycle, OnlyDeclaredFrameCallsAreWalked) {
-  struct Late : Behaviour {
+  struct Late : public Cloneable<Late, Behaviour> {
     Late() { AddFrameCalls(FrameCalls::LateUpdate); }
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Late>(*this); }
     int updates = 0;
     void Update() override { ++updates; }  // overridden but not declared
   };

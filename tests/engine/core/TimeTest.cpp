@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -15,12 +16,11 @@ namespace engine::testing {
 namespace {
 
 // Counts fixed steps and what time looked like inside them.
-class StepCounter : public Behaviour {
+class StepCounter : public Cloneable<StepCounter, Behaviour> {
  public:
   int steps = 0;
   std::vector<float> fixedDeltas;
   StepCounter() { AddFrameCalls(FrameCalls::FixedUpdate); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<StepCounter>(*this); }
 
  protected:
   void FixedUpdate() override {

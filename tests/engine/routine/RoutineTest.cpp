@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
@@ -27,12 +28,11 @@ void Note(const std::string& what) {
 }
 
 // Notes each per-frame call, and in its first Update starts the routine it was given.
-class Host : public Behaviour {
+class Host : public Cloneable<Host, Behaviour> {
  public:
   std::function<Routine()> first;
   RoutineHandle started;
   Host() { AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Host>(*this); }
 
  protected:
   void FixedUpdate() override { Note("F"); }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
@@ -54,10 +55,9 @@ class RuntimeFixture : public testing::EngineTest {
 };
 
 // Calls App::Quit in the Update of the given frame.
-class QuitAtFrame : public Behaviour {
+class QuitAtFrame : public Cloneable<QuitAtFrame, Behaviour> {
  public:
   explicit QuitAtFrame(int frame) : frame_(frame) { AddFrameCalls(FrameCalls::Update); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<QuitAtFrame>(*this); }
 
  protected:
   void Update() override {
@@ -70,12 +70,9 @@ class QuitAtFrame : public Behaviour {
 };
 
 // Notes what was still alive when its object was destroyed.
-class DestructionWitness : public Behaviour {
+class DestructionWitness : public Cloneable<DestructionWitness, Behaviour> {
  public:
   explicit DestructionWitness(bool& worldAlive) : worldAlive_(&worldAlive) {}
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<DestructionWitness>(*this);
-  }
 
  protected:
   void OnDestroy() override { *worldAlive_ = PhysicsWorld::current() != nullptr; }
