@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Lifecycle.h"
@@ -37,6 +38,9 @@ bool Behaviour::isActiveAndEnabled() const noexcept {
 }
 
 void Behaviour::AddFrameCalls(FrameCalls calls) noexcept {
+  ENGINE_ASSERT(!attached(),
+                "Behaviour::AddFrameCalls: declare the frame calls in the constructor; the walks "
+                "read them once, when the behaviour is added");
   frameCalls_ |= static_cast<std::uint8_t>(calls);
 }
 

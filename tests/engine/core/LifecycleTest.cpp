@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -235,6 +236,19 @@ TEST_F(Lifecycle, OverrideThatCallsItsBaseStaysInEveryWalk) {
     EXPECT_EQ(walked->lateUpdates, 4);
     EXPECT_EQ(walked->fixedUpdates, 3);  // the first frame's fixed step comes before Start
   }
+}
+
+TEST_F(Lifecycle, FrameCallsDeclaredAfterAddingAreAMistakeTheAssertNames) {
+  struct Late : public Cloneable<Late, Behaviour> {
+    void Declare() { AddFrameCalls(FrameCalls::Update); }
+  };
+  std::vector<std::string> messages;
+  const Assert::Handler previous = Assert::SetHandler(
+      [&](const Assert::Failure& failure) { messages.emplace_back(failure.message); });
+  scene.CreateGameObject("a").AddComponent<Late>().Declare();
+  Assert::SetHandler(previous);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("AddFrameCalls"), std::string::npos);
 }
 
 TEST_F(Lifecycle, OnlyDeclaredFrameCallsAreWalked) {
