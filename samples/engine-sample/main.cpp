@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synthesis.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -66,9 +67,9 @@ std::shared_ptr<AudioClip> MakeClick() {
   return AudioClip::Create("click", samples, kRate);
 }
 
-class Spinner : public Behaviour {
+class Spinner : public Cloneable<Spinner, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Spinner>(*this); }
+  Spinner() { AddFrameCalls(FrameCalls::Update); }
   float degreesPerSecond = 45.0f;
 
  protected:

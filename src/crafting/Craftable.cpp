@@ -28,10 +28,6 @@ glm::vec3 WorldPoint(const Cutter& cutter, int p) {
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Craftable::Clone() const {
-  return std::make_unique<Craftable>(*this);
-}
-
 int Craftable::GetI(glm::vec3 point) const {
   const glm::vec3 local = transform().InverseTransformPoint(point);
   return engine::RoundToInt(local.x / step) + 1;

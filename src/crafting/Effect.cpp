@@ -83,10 +83,6 @@ void PauseWhenDue(const engine::Ref<engine::AudioSource>& sound, float stopTime,
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Effect::Clone() const {
-  return std::make_unique<Effect>(*this);
-}
-
 void Effect::Awake() {
   effect = this;
 }

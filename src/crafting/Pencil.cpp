@@ -24,10 +24,6 @@
 #include "progression/Badges.h"
 #include "progression/PencilStage.h"
 
-std::unique_ptr<engine::Component> Pencil::Clone() const {
-  return std::make_unique<Pencil>(*this);
-}
-
 std::filesystem::path Pencil::pencilsPath() {
   return engine::Files::DataFolder() / "Pencils" / "";
 }
@@ -49,6 +45,7 @@ void Pencil::Prepare(const Pencil& basic, bool overrideMaterials) {
   score = 0;
   if (Badge* attached = badge.Get()) {
     engine::Destroy(attached->gameObject());
+    badge = nullptr;
   }
   const std::size_t shared = std::min(parts.size(), basic.parts.size());
   for (std::size_t i = 0; i < shared; ++i) {

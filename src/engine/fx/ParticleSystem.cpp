@@ -27,11 +27,12 @@ constexpr double kShortestCycle = 1e-3;
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
+  AddFrameCalls(FrameCalls::LateUpdate);
   SetMaxParticles(kDefaultMaxParticles);
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other),
+    : Cloneable(other),
       main(other.main),
       emission(other.emission),
       shape(other.shape),

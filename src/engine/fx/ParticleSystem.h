@@ -11,6 +11,7 @@
 
 #include "engine/anim/Curve.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/fx/ParticleValues.h"
 
 namespace engine {
@@ -82,15 +83,12 @@ struct ParticleEmitParams {
 // A playing system emits by rate and bursts through each cycle of main.duration, starting over
 // when looping; a one-shot stops emitting at the end of its cycle and stops playing once its
 // last particle died. Particles already alive always finish their lives.
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
  public:
   ParticleSystem();
   // The copy has the settings, a pool of its own and no live particles.
   ParticleSystem(const ParticleSystem& other);
   ~ParticleSystem() override;
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<ParticleSystem>(*this);
-  }
 
   ParticleMain main;
   ParticleEmission emission;

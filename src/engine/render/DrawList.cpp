@@ -1,9 +1,9 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 
+#include "engine/core/Assert.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -83,7 +83,8 @@ void DrawList::AddQuads(std::span<const QuadVertex> vertices, const GpuTexture* 
   if (quads.empty()) {
     return;
   }
-  assert(layer != RenderLayer::Opaque && "Renderer::DrawQuads: quads blend, use UI or Transparent");
+  ENGINE_ASSERT(layer != RenderLayer::Opaque,
+                "Renderer::DrawQuads: quads blend, use UI or Transparent");
   DrawItem& item = Add(layer, DrawKind::Quads, kTransparentQueue, sortingOrder);
   item.world = world;
   item.sortPoint = glm::vec3(world[3]);

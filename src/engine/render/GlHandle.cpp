@@ -1,8 +1,7 @@
 #include "engine/render/GlHandle.h"
+#include "engine/core/Assert.h"
 
 #include <epoxy/gl.h>
-
-#include <cassert>
 
 namespace engine {
 
@@ -54,7 +53,7 @@ unsigned int CreateGlObject(GlObjectType type) {
       id = glCreateProgram();
       break;
     case GlObjectType::Shader:
-      assert(false && "CreateGlObject: a shader needs its stage; adopt glCreateShader's name");
+      ENGINE_ASSERT(false, "CreateGlObject: a shader needs its stage; adopt glCreateShader's name");
       break;
   }
   return id;

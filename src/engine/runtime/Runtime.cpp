@@ -1,9 +1,9 @@
 #include "engine/runtime/Runtime.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Assert.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -36,7 +36,7 @@ Runtime::Runtime() : Runtime(Options{}) {}
 
 Runtime::Runtime(const Options& options)
     : mode_(options.mode), renderer_(std::make_unique<Renderer>()) {
-  assert(currentRuntime == nullptr && "Runtime: only one runtime may live at a time");
+  ENGINE_ASSERT(currentRuntime == nullptr, "Runtime: only one runtime may live at a time");
   currentRuntime = this;
   if (mode_ != Mode::Headless) {
     OpenWindow(options);

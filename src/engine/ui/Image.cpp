@@ -22,10 +22,6 @@ constexpr int kCircleSegments = 64;
 
 }  // namespace
 
-std::unique_ptr<Component> Image::Clone() const {
-  return std::make_unique<Image>(*this);
-}
-
 void Image::SetFillAmount(float amount) {
   fillAmount_ = Clamp01(amount);
 }

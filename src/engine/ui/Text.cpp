@@ -16,10 +16,6 @@ Text::Text() {
   color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};
 }
 
-std::unique_ptr<Component> Text::Clone() const {
-  return std::make_unique<Text>(*this);
-}
-
 const TextLayout& Text::LayOut(const Rect& rect, float canvasScale) {
   TextSettings settings;
   settings.pixelSize = std::max(1, RoundToInt(static_cast<float>(fontSize) * canvasScale));

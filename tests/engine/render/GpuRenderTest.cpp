@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "support/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -324,25 +325,19 @@ TEST_F(GpuRender, ShaderKindRegisteredLaterDrawsAndABrokenOneDrawsNothing) {
   const Material right(broken);
   renderer_.Draw(MakeQuad(-1.0f, -1.0f, 0.0f, 1.0f), 0, left, glm::mat4(1.0f));
   renderer_.Draw(MakeQuad(0.0f, -1.0f, 1.0f, 1.0f), 0, right, glm::mat4(1.0f));
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
-  RenderFrame();
-  Log::SetSink(old);
+  {
+    LogCapture log;
+    RenderFrame();
+    EXPECT_TRUE(log.Logged(broken.name()));
+  }
   EXPECT_EQ(pixels_.At(kSize / 2 - 8, kSize / 2), glm::u8vec4(0, 255, 0, 255));
   EXPECT_EQ(pixels_.At(kSize / 2 + 8, kSize / 2), glm::u8vec4(0, 0, 0, 255));
   EXPECT_EQ(renderer_.stats().drawCalls, 1);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.find(broken.name()) != std::string::npos;
-  }));
 
-  lines.clear();
   renderer_.Draw(MakeQuad(0.0f, -1.0f, 1.0f, 1.0f), 0, right, glm::mat4(1.0f));
-  const Log::Sink previous =
-      Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  LogCapture log;
   RenderFrame();
-  Log::SetSink(previous);
-  EXPECT_TRUE(lines.empty()) << "a failed program is tried once, not every frame";
+  EXPECT_TRUE(log.lines().empty()) << "a failed program is tried once, not every frame";
 }
 
 TEST_F(GpuRender, ScreenshotWritesTheBackBufferAsPng) {

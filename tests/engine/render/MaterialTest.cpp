@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -53,19 +54,16 @@ TEST(Shader, ADifferentDefinitionUnderATakenNameIsRefusedAndLogged) {
     int renderQueue;
   } cases[] = {{banded, kTransparentQueue}, {Shader::Standard(), kGeometryQueue}};
   for (const auto& c : cases) {
-    std::vector<std::string> lines;
-    const Log::Sink old =
-        Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    const Shader& got = Shader::Register({.name = std::string(c.taken.name()),
-                                          .renderQueue = c.renderQueue,
-                                          .properties = {},
-                                          .vertexFiles = {"Unlit.vert"},
-                                          .fragmentFiles = {"UnlitTransparent.frag"}});
-    Log::SetSink(old);
-    EXPECT_EQ(&got, &c.taken);
-    EXPECT_GT(got.properties().size(), 0u) << "the first definition stays";
-    ASSERT_EQ(lines.size(), 1u) << c.taken.name();
-    EXPECT_NE(lines[0].find(c.taken.name()), std::string::npos);
+    LogCapture log;
+    const Shader* got = &Shader::Register({.name = std::string(c.taken.name()),
+                                           .renderQueue = c.renderQueue,
+                                           .properties = {},
+                                           .vertexFiles = {"Unlit.vert"},
+                                           .fragmentFiles = {"UnlitTransparent.frag"}});
+    EXPECT_EQ(got, &c.taken);
+    EXPECT_GT(got->properties().size(), 0u) << "the first definition stays";
+    ASSERT_EQ(log.lines().size(), 1u) << c.taken.name();
+    EXPECT_TRUE(log.Logged(c.taken.name()));
   }
 }
 
@@ -110,14 +108,11 @@ TEST(Material, ChangingTheShaderKeepsTheValuesBothShare) {
 }
 
 TEST(Material, UnknownShaderFallsBackToStandardAndSaysSo) {
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  LogCapture log;
   const Material material("Legacy/Bumped");
-  Log::SetSink(old);
   EXPECT_EQ(material.shader().name(), "Standard");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("Legacy/Bumped"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("Legacy/Bumped"));
 }
 
 TEST(Material, QueueDecidesTransparencyAndAnOverrideCanBeUndone) {
