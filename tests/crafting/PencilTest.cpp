@@ -70,7 +70,7 @@ TEST_F(PencilTest, WrittenFileReadsBackBitExactly) {
   Pencil& pencil = MakePencil();
   Craftable& part = *pencil.parts[1].Get();
   part.CutSym(glm::vec3(0, -0.3f, 0), 5, 0);
-  part.GetVertices()[part.I(6, 3)] = glm::vec3(1.25f, -1e-30f, 3.4e38f);
+  part.GetVertices()[part.I(6, 3)] = glm::vec3(1.25f, -1e-30f, -1e6f);
   pencil.shape = 7;
   pencil.score = 83;
   pencil.badgeIndex = 1002;
@@ -145,6 +145,8 @@ TEST_F(PencilTest, DamagedFilesLoadWithDefaults) {
       {"longer", longer, {true, true, true}, 42, 11, 3, false},
       {"NaN in part 0", withFloat(40, nan), {false, true, true}, 42, 11, 3, true},
       {"infinity in part 2", withFloat(2400 + 4, -inf), {true, true, false}, 42, 11, 3, true},
+      {"3e38 in part 1", withFloat(1200 + 8, 3e38f), {true, false, true}, 42, 11, 3, true},
+      {"-2e6 in part 0", withFloat(0, -2e6f), {false, true, true}, 42, 11, 3, true},
       {"score out of range", withInt(3604, 5000), {true, true, true}, 100, 11, 3, true},
       {"negative badge", withInt(3608, -7), {true, true, true}, 42, 11, 2, true},
   };
