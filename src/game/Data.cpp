@@ -33,13 +33,14 @@ int Data::Get(std::string_view key, int value) {
 }
 
 void Data::Set(std::string_view key, int value) {
+  // Stored first: a write that throws must not leave the cache claiming the new value.
+  engine::PreferenceStore::SetInt(StoreKey(key), value);
   Values& cache = values();
   if (const auto cached = cache.find(key); cached != cache.end()) {
     cached->second = value;
   } else {
     cache.emplace(std::string(key), value);
   }
-  engine::PreferenceStore::SetInt(StoreKey(key), value);
 }
 
 bool Data::GetBoolean(std::string_view key, bool value) {

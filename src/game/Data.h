@@ -8,7 +8,8 @@
 // Booleans are stored as 1 and 0 and read as true only for exactly 1.
 //
 // A value read once is served from the cache until Clear, so the store is written only by Data for
-// its own keys while the game runs; per-frame reads after the first cost one map lookup.
+// its own keys while the game runs; per-frame reads after the first cost one map lookup. A setter
+// (and Clear) whose write fails throws engine::PreferenceStoreError and leaves the cache as it was.
 class Data {
  public:
   static constexpr std::string_view version = "0.1";

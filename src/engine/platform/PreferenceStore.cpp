@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PreferenceStoreError.h"
 
 namespace engine {
 
@@ -198,14 +199,16 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
                     SQLITE_STATIC);
 }
 
-// Runs a write statement whose parameters are bound; a failure is logged, never thrown.
+// Runs a write statement whose parameters are bound. A write that did not happen is thrown, so
+// that no caller goes on believing it was kept.
 void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
   if (statement == nullptr) {
-    return;
+    throw PreferenceStoreError(what, key, "no store is open");
   }
   if (sqlite3_step(statement) != SQLITE_DONE) {
-    Log::Error("PreferenceStore: cannot {} \"{}\": {}", what, key,
-               sqlite3_errmsg(sqlite3_db_handle(statement)));
+    const std::string reason = sqlite3_errmsg(sqlite3_db_handle(statement));
+    sqlite3_reset(statement);
+    throw PreferenceStoreError(what, key, reason);
   }
   sqlite3_reset(statement);
 }
@@ -214,12 +217,11 @@ template <class Bind>
 void Set(std::string_view key, ValueType type, Bind bindValue) {
   std::lock_guard lock(storeMutex);
   sqlite3_stmt* statement = Prepared(kSet);
-  if (statement == nullptr) {
-    return;
+  if (statement != nullptr) {
+    BindKey(statement, key);
+    sqlite3_bind_int(statement, 2, static_cast<int>(type));
+    bindValue(statement);
   }
-  BindKey(statement, key);
-  sqlite3_bind_int(statement, 2, static_cast<int>(type));
-  bindValue(statement);
   Run(statement, "store", key);
 }
 
@@ -292,10 +294,11 @@ bool PreferenceStore::HasKey(std::string_view key) {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(storeMutex);
-  if (sqlite3_stmt* statement = Prepared(kDelete)) {
+  sqlite3_stmt* statement = Prepared(kDelete);
+  if (statement != nullptr) {
     BindKey(statement, key);
-    Run(statement, "delete", key);
   }
+  Run(statement, "delete", key);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -11,8 +11,9 @@ namespace engine {
 // against power loss. A key holds one value; reading it as another type gives the default.
 //
 // A database that cannot be read at open is moved aside under a timestamped name (never deleted)
-// and a fresh one is used; a write that fails is logged and otherwise ignored. All calls may come
-// from any thread; they are serialised.
+// and a fresh one is used. A set or delete that fails (full disk, read-only or locked database)
+// throws PreferenceStoreError and changes nothing; a failed Save() only logs, since every write
+// it would flush is already committed. All calls may come from any thread; they are serialised.
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.db";

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "engine/platform/PreferenceStoreError.h"
+#include "support/DiskFull.h"
 
 namespace engine {
 namespace {
@@ -164,6 +166,44 @@ TEST_F(PreferenceStoreTest, NoReturnedWriteIsLostWhenTheWriterIsKilled) {
   for (const int i : reported) {
     ASSERT_EQ(PreferenceStore::GetInt("key" + std::to_string(i), -1), i * 3) << "key" << i;
   }
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteThrowsWithTheKeyAndChangesNothing) {
+  PreferenceStore::SetInt("kept", 1);
+  PreferenceStore::SetString("text", "before");
+  {
+    const DiskFull full;
+    const auto failing = [](const char* what, auto write, std::string_view key) {
+      try {
+        write();
+        ADD_FAILURE() << what << " did not throw";
+      } catch (const PreferenceStoreError& error) {
+        EXPECT_EQ(error.key(), key) << what;
+        EXPECT_FALSE(error.reason().empty()) << what;
+        EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << what;
+      }
+    };
+    failing(
+        "SetInt", [] { PreferenceStore::SetInt("kept", 2); }, "kept");
+    failing(
+        "SetFloat", [] { PreferenceStore::SetFloat("new", 2.0f); }, "new");
+    failing(
+        "SetString", [] { PreferenceStore::SetString("text", "after"); }, "text");
+    failing(
+        "DeleteKey", [] { PreferenceStore::DeleteKey("kept"); }, "kept");
+    failing(
+        "DeleteAll", [] { PreferenceStore::DeleteAll(); }, "all keys");
+  }
+  EXPECT_EQ(PreferenceStore::GetInt("kept"), 1);
+  EXPECT_EQ(PreferenceStore::GetString("text"), "before");
+  EXPECT_FALSE(PreferenceStore::HasKey("new"));
+
+  // Once there is room again the same connection writes, and what was there before is kept.
+  PreferenceStore::SetInt("later", 3);
+  PreferenceStore::Close();
+  PreferenceStore::Open(file());
+  EXPECT_EQ(PreferenceStore::GetInt("kept"), 1);
+  EXPECT_EQ(PreferenceStore::GetInt("later"), 3);
 }
 
 TEST_F(PreferenceStoreTest, AGarbageDatabaseIsMovedAsideAndAFreshStoreIsUsed) {
