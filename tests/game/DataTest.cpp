@@ -36,6 +36,22 @@ TEST_F(DataTest, AFreshInstallHasTheDefaultProgress) {
   EXPECT_EQ(Data::rateShowed(), 0);
 }
 
+TEST(DataKeys, ReservedKeysAreTheFixedOnesAndTheBoughtVariants) {
+  const struct {
+    std::string_view key;
+    bool reserved;
+  } cases[] = {
+      {"Money", true},          {"PencilIndex", true},    {"PencilShape", true},
+      {"PencilShape12", true},  {"RateShowed", true},     {"PencilShapes", false},
+      {"PencilShape1a", false}, {"PencilIndexes", false}, {"PencilRed", false},
+      {"BadgeGold", false},     {"money", false},         {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Data::IsReserved(c.key), c.reserved) << c.key;
+  }
+  EXPECT_TRUE(Data::IsReserved(Data::PencilShapeKey(345)));
+}
+
 // Whether the key was read before or not, a setter that could not store its value throws and
 // the next read gives what the store still holds.
 TEST_F(DataTest, AFailedWriteReachesTheCallerAndTheCacheKeepsTheStoredValue) {
