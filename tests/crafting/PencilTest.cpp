@@ -1,5 +1,7 @@
 #include "crafting/Pencil.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -185,6 +187,26 @@ TEST_F(PencilTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(pencil.score, 100);
   EXPECT_EQ(pencil.shape, 8);
   EXPECT_EQ(pencil.badgeIndex, 1);
+}
+
+TEST_F(PencilTest, AFolderOrAFifoAtTheSavedPathReadsAsNeverSaved) {
+  Data::SetSet(1);
+  for (const bool fifo : {false, true}) {
+    Pencil& pencil = MakePencil(fifo ? "Fifo" : "Folder");
+    const auto path = Pencil::pencilsPath() / pencil.name();
+    engine::Files::CreateFolder(Pencil::pencilsPath());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      engine::Files::CreateFolder(path);
+    }
+    LogCapture log;
+    pencil.Read(3);
+    EXPECT_EQ(pencil.score, 100);
+    EXPECT_EQ(pencil.shape, 8);
+    EXPECT_EQ(log.lines().size(), 1u) << pencil.name();
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(PencilTest, UnlockedOnlyForAStoredOne) {

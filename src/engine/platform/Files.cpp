@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -50,6 +49,27 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Up to `size` bytes, fewer when the file ends sooner; nothing on a read error. Retries on EINTR.
+std::optional<std::vector<std::uint8_t>> ReadFully(int fd, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (n == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 // The rename itself is only durable once the folder's entry list reaches the disk.
@@ -105,24 +125,36 @@ bool Files::Delete(const fs::path& path) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& path,
+                                                             std::size_t limit) {
+  // Non-blocking, so that a FIFO at the path cannot hang the open; every check then runs on the
+  // opened descriptor, so nothing can swap the file between the check and the read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      Log::Warning("Files: cannot open {} ({}); taken as missing", path.string(),
+                   std::strerror(errno));
+    }
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  struct stat info {};
+  std::optional<std::vector<std::uint8_t>> result;
+  if (::fstat(fd, &info) != 0) {
+    Log::Warning("Files: cannot examine {} ({}); taken as missing", path.string(),
+                 std::strerror(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    Log::Warning("Files: {} is not a regular file; taken as missing", path.string());
+  } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    Log::Warning("Files: {} holds {} bytes, more than the {} expected; taken as missing",
+                 path.string(), info.st_size, limit);
+  } else if (auto bytes = ReadFully(fd, static_cast<std::size_t>(info.st_size))) {
+    result = std::move(bytes);
+  } else {
+    Log::Warning("Files: cannot read {} ({}); taken as missing", path.string(),
+                 std::strerror(errno));
   }
-  if (in.bad() || (size > 0 && in.gcount() != static_cast<std::streamsize>(size))) {
-    Log::Error("Files: cannot read {}", path.string());
-    return std::nullopt;
-  }
-  return bytes;
+  ::close(fd);
+  return result;
 }
 
 bool Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {

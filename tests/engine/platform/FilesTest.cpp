@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -48,6 +49,41 @@ TEST_F(FilesTest, MissingFilesReadAsNothingAndDeleteQuietly) {
   EXPECT_TRUE(Files::Exists(path));
   EXPECT_TRUE(Files::Delete(path));
   EXPECT_FALSE(Files::Exists(path));
+}
+
+// A folder, a FIFO or a device where a file is expected must neither abort, hang nor allocate
+// without bound: each reads as missing, with one line saying what is in the way.
+TEST_F(FilesTest, OnlyRegularFilesWithinTheLimitAreRead) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"too large",
+       [](const fs::path& p) {
+         ASSERT_TRUE(Files::WriteAllBytes(p, {}));
+         fs::resize_file(p, Files::kReadLimit + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto path = folder() / c.what;
+    c.make(path);
+    const std::size_t before = lines().size();
+    EXPECT_FALSE(Files::ReadAllBytes(path).has_value()) << c.what;
+    EXPECT_EQ(lines().size(), before + 1) << c.what;
+  }
+  const auto small = folder() / "small";
+  ASSERT_TRUE(Files::WriteAllBytes(small, Bytes("12345")));
+  EXPECT_FALSE(Files::ReadAllBytes(small, 4).has_value());
+  EXPECT_EQ(Files::ReadAllBytes(small, 5), Bytes("12345"));
+  // A missing file and one below a file are simply absent.
+  const std::size_t before = lines().size();
+  EXPECT_FALSE(Files::ReadAllBytes(folder() / "absent").has_value());
+  EXPECT_FALSE(Files::ReadAllBytes(small / "below").has_value());
+  EXPECT_EQ(lines().size(), before);
 }
 
 TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithALogLine) {
