@@ -56,12 +56,12 @@ std::mutex storeMutex;
 Connection connection;
 fs::path lastFile;  // reopened after Close(); empty means the data folder's store
 
-// A failed open of this kind says the file is not a usable store; anything else (a busy
-// database held by another process, no memory) says nothing about the file.
-bool MeansUnusableFile(int code) {
+// Only these say that the file itself is no usable store. Anything else (a full disk, an I/O
+// error, a read-only or busy file, a folder in the way) says nothing about what is saved in it,
+// so the file must stay where it is for the next start.
+bool MeansDamagedFile(int code) {
   const int primary = code & 0xff;
-  return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM &&
-         primary != SQLITE_INTERRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 int Exec(sqlite3* db, const char* sql) {
@@ -167,18 +167,19 @@ void OpenLocked(const fs::path& file) {
   if (code == SQLITE_OK) {
     return;
   }
-  std::error_code error;
-  if (MeansUnusableFile(code) && fs::exists(file, error)) {
+  if (MeansDamagedFile(code)) {
     const fs::path moved = MoveAside(file);
     if (!moved.empty() && TryOpen(file, connection, message) == SQLITE_OK) {
-      Log::Warning("PreferenceStore: {} was unreadable ({}); moved to {}, starting fresh",
+      Log::Warning("PreferenceStore: {} was damaged ({}); moved to {}, starting fresh",
                    file.string(), message, moved.filename().string());
       return;
     }
   }
   // Without a file the game still runs; its settings just last for this session.
-  Log::Error("PreferenceStore: cannot open {} ({}); keeping preferences in memory only",
-             file.string(), message);
+  Log::Error(
+      "PreferenceStore: cannot open {} ({}); the file is left as it is and preferences are "
+      "kept in memory only for this session",
+      file.string(), message);
   TryOpen(":memory:", connection, message);
 }
 

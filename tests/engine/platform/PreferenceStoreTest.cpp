@@ -232,6 +232,41 @@ TEST_F(PreferenceStoreTest, AGarbageDatabaseIsMovedAsideAndAFreshStoreIsUsed) {
   EXPECT_EQ(PreferenceStore::GetInt("after"), 1);
 }
 
+// Only a file SQLite calls damaged is moved aside: a healthy store opened while the disk is full
+// or something blocks its path is kept as it is, and its values are there on the next start.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedForAnotherReasonIsKeptWhereItIs) {
+  const auto movedAside = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+      if (entry.path().filename().string().find("damaged") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  PreferenceStore::SetInt("saved", 5);
+  PreferenceStore::Close();
+  {
+    const DiskFull full;
+    PreferenceStore::Open(file());
+    PreferenceStore::SetInt("session", 1);
+    EXPECT_EQ(PreferenceStore::GetInt("session"), 1);
+  }
+  EXPECT_TRUE(Logged("left as it is"));
+  EXPECT_TRUE(Logged("memory only"));
+  EXPECT_FALSE(movedAside());
+  PreferenceStore::Open(file());
+  EXPECT_EQ(PreferenceStore::GetInt("saved"), 5);
+  EXPECT_FALSE(PreferenceStore::HasKey("session"));
+
+  // A folder where the store should be is no damaged store either.
+  const auto blocked = folder() / "blocked.db";
+  std::filesystem::create_directories(blocked / "inside");
+  PreferenceStore::Open(blocked);
+  PreferenceStore::SetInt("session", 2);
+  EXPECT_TRUE(std::filesystem::exists(blocked / "inside"));
+  EXPECT_FALSE(movedAside());
+}
+
 TEST_F(PreferenceStoreTest, AnUnopenableLocationFallsBackToMemoryAndLogs) {
   PreferenceStore::Open(folder() / "no such folder" / "prefs.db");
   PreferenceStore::SetInt("session", 3);
