@@ -160,9 +160,44 @@ fs::path MoveAside(const fs::path& file) {
   return target;
 }
 
+// An empty database file beside a non-empty write-ahead log: SQLite would take the file as a new
+// database and delete the log, and with it every commit not yet copied into the file. Both are
+// moved aside together instead, so those commits can still be recovered by hand. False when the
+// pair is there and could not be moved, so the file must not be opened.
+bool MoveAsideEmptyFileWithLog(const fs::path& file) {
+  fs::path log = file;
+  log += "-wal";
+  std::error_code error;
+  const std::uintmax_t fileSize = fs::file_size(file, error);
+  if (error || fileSize != 0) {
+    return true;
+  }
+  const std::uintmax_t logSize = fs::file_size(log, error);
+  if (error || logSize == 0) {
+    return true;
+  }
+  const fs::path moved = MoveAside(file);
+  if (moved.empty()) {
+    Log::Error(
+        "PreferenceStore: {} is empty beside a write-ahead log of {} bytes and cannot be "
+        "moved aside; keeping preferences in memory only for this session",
+        file.string(), logSize);
+    return false;
+  }
+  Log::Warning(
+      "PreferenceStore: {} is empty beside a write-ahead log of {} bytes; both moved to "
+      "{} (and -wal), starting fresh",
+      file.string(), logSize, moved.filename().string());
+  return true;
+}
+
 void OpenLocked(const fs::path& file) {
   connection.Close();
   std::string message;
+  if (!MoveAsideEmptyFileWithLog(file)) {
+    TryOpen(":memory:", connection, message);
+    return;
+  }
   const int code = TryOpen(file, connection, message);
   if (code == SQLITE_OK) {
     return;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -265,6 +266,39 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedForAnotherReasonIsKeptWhereI
   PreferenceStore::SetInt("session", 2);
   EXPECT_TRUE(std::filesystem::exists(blocked / "inside"));
   EXPECT_FALSE(movedAside());
+}
+
+// SQLite would take the empty file as a new database and silently delete the log with every
+// commit it holds; the pair must be kept together instead.
+TEST_F(PreferenceStoreTest, AnEmptyDatabaseBesideAWriteAheadLogIsMovedAsideWithIt) {
+  namespace fs = std::filesystem;
+  fs::path wal = file();
+  wal += "-wal";
+  PreferenceStore::SetInt("uncheckpointed", 7);
+  const auto kept = folder() / "kept-wal";
+  fs::copy_file(wal, kept);
+  PreferenceStore::Close();
+  fs::resize_file(file(), 0);
+  fs::copy_file(kept, wal, fs::copy_options::overwrite_existing);
+  fs::remove(fs::path(file()) += "-shm");
+
+  const std::size_t before = lines().size();
+  PreferenceStore::Open(file());
+  EXPECT_EQ(lines().size(), before + 1);
+  PreferenceStore::SetInt("fresh", 1);
+
+  std::vector<fs::path> moved;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    if (entry.path().filename().string().starts_with("prefs.db.damaged-")) {
+      moved.push_back(entry.path());
+    }
+  }
+  std::sort(moved.begin(), moved.end());
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(fs::file_size(moved[0]), 0u);
+  EXPECT_EQ(moved[1].filename().string(), moved[0].filename().string() + "-wal");
+  EXPECT_EQ(fs::file_size(moved[1]), fs::file_size(kept));
+  EXPECT_TRUE(Logged(moved[0].filename().string()));
 }
 
 TEST_F(PreferenceStoreTest, AnUnopenableLocationFallsBackToMemoryAndLogs) {
