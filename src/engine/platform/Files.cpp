@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -21,6 +24,46 @@ namespace {
 
 std::mutex folderMutex;
 fs::path chosenFolder;
+
+// Set as the program loads: a temporary file older than this cannot belong to a write of ours.
+const fs::file_time_type processStart = fs::file_time_type::clock::now();
+std::mutex sweptMutex;
+std::set<fs::path> sweptFolders;
+
+// The name mkstemp gives the temporary file of an atomic write: "." + name + "." + six letters
+// or digits.
+bool IsTemporaryName(const std::string& name) {
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+  if (name.size() < 2 + kSuffix || name.front() != '.' || name[name.size() - kSuffix] != '.') {
+    return false;
+  }
+  return std::all_of(name.end() - (kSuffix - 1), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A write killed between creating its temporary file and renaming it leaves the file behind.
+// The first write of the process into a folder removes those of earlier runs; newer ones may be
+// another process's write in progress and stay.
+void SweepTemporaryFiles(const fs::path& folder) {
+  std::error_code error;
+  {
+    std::lock_guard lock(sweptMutex);
+    if (!sweptFolders.insert(fs::absolute(folder, error)).second) {
+      return;
+    }
+  }
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& path = it->path();
+    std::error_code entryError;
+    if (!IsTemporaryName(path.filename().string()) || !it->is_regular_file(entryError) ||
+        it->last_write_time(entryError) >= processStart || entryError) {
+      continue;
+    }
+    if (fs::remove(path, entryError)) {
+      Log::Info("Files: removed {}, left by an interrupted write", path.string());
+    }
+  }
+}
 
 fs::path FolderFromEnvironment() {
   if (const char* dir = std::getenv("PENCILS_DATA_DIR"); dir != nullptr && *dir != '\0') {
@@ -159,6 +202,7 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& pat
 
 bool Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  SweepTemporaryFiles(folder);
   // The temporary file must live in the same folder: rename is atomic only within one file system.
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
   std::string name = ".";

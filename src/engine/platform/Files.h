@@ -32,7 +32,8 @@ class Files {
                                                                std::size_t limit = kReadLimit);
   // Atomic: readers and a crash at any moment see either the old content or the new, never a
   // mixture, and once it returns true the new content survives power loss. The parent folder
-  // must exist.
+  // must exist. The first write of the process into a folder removes the temporary files
+  // (".<name>.XXXXXX") that writes of earlier runs left there when they were killed.
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 

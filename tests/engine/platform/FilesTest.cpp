@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,43 @@ TEST_F(FilesTest, OnlyRegularFilesWithinTheLimitAreRead) {
   EXPECT_FALSE(Files::ReadAllBytes(folder() / "absent").has_value());
   EXPECT_FALSE(Files::ReadAllBytes(small / "below").has_value());
   EXPECT_EQ(lines().size(), before);
+}
+
+// Left by writes killed before their rename. Only those of earlier runs go: a newer one may be
+// another process's write in progress.
+TEST_F(FilesTest, TheFirstWriteIntoAFolderRemovesStaleTemporaryFiles) {
+  namespace fs = std::filesystem;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto make = [&](const char* name, bool stale) {
+    ASSERT_TRUE(Files::WriteAllBytes(folder() / "made" / name, Bytes("x")));
+    fs::rename(folder() / "made" / name, folder() / name);
+    if (stale) {
+      fs::last_write_time(folder() / name, old);
+    }
+  };
+  ASSERT_TRUE(Files::CreateFolder(folder() / "made"));
+  const struct {
+    const char* name;
+    bool stale;
+    bool removed;
+  } cases[] = {
+      {".pencil.Ab3xZ9", true, true},   {".Other pencil.000000", true, true},
+      {".pencil.Qw7eR2", false, false},  // newer than this process
+      {".pencil.tmp", true, false},     {"pencil.Ab3xZ9", true, false},
+      {".pencil.Ab3x-9", true, false},  {".Ab3xZ9", true, false},
+  };
+  for (const auto& c : cases) {
+    make(c.name, c.stale);
+  }
+  fs::create_directories(folder() / ".folder.Ab3xZ9");
+  fs::last_write_time(folder() / ".folder.Ab3xZ9", old);
+
+  ASSERT_TRUE(Files::WriteAllBytes(folder() / "pencil", Bytes("new")));
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(folder() / c.name), !c.removed) << c.name;
+  }
+  EXPECT_TRUE(fs::exists(folder() / ".folder.Ab3xZ9"));
+  EXPECT_EQ(Files::ReadAllBytes(folder() / "pencil"), Bytes("new"));
 }
 
 TEST_F(FilesTest, AWriteIntoAMissingFolderFailsWithALogLine) {
