@@ -10,22 +10,15 @@
 #include <fmt/format.h>
 
 #include "engine/math/MathUtil.h"
+#include "game/Data.h"
 #include "game/TranslationTable.h"
 
 namespace {
 
-// Progress keys built from a pencil's name are "Pencil" + name; these are the keys of the record
-// that begin the same way.
+// Progress keys built from a pencil's name are "Pencil" + name; none may be one of the record's
+// own.
 bool CollidesWithProgressKey(const std::string& name) {
-  if (name == "Index" || name == "Shape") {
-    return true;
-  }
-  if (name.rfind("Shape", 0) == 0) {
-    std::string rest = name.substr(5);
-    return std::all_of(rest.begin(), rest.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  }
-  return false;
+  return Data::IsReserved(Data::PencilKey(name));
 }
 
 // A name is a translation key, a file name (the saved pencil) and a column of the translation
