@@ -97,8 +97,8 @@ class Checker {
     if (material.shader != "Standard" && material.shader != "Custom/Pencil") {
       Add(material.file, entry, "shader must be Standard or Custom/Pencil");
     }
-    if (material.shader == "Custom/Pencil" && !(material.heights[0] >= material.heights[1] &&
-                                                material.heights[1] >= material.heights[2])) {
+    const auto height = [&](std::size_t i) { return material.bands[i].above.value_or(0.0f); };
+    if (material.shader == "Custom/Pencil" && !(height(0) >= height(1) && height(1) >= height(2))) {
       Add(material.file, entry, "band heights must go down from the tip");
     }
   }
@@ -121,7 +121,7 @@ class Checker {
     for (std::size_t i = 0; i < body.parts.size(); ++i) {
       const PartDefinition& part = body.parts[i];
       const PartDefinition& first = body.parts[0];
-      std::string partEntry = entry + ", part " + std::to_string(i);
+      std::string partEntry = entry + ", part #" + std::to_string(i + 1);
       if (part.count.x < 5) {
         Add(body.file, partEntry, "count.x (rings) must be at least 5");
       }

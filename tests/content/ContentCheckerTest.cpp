@@ -73,17 +73,17 @@ const BrokenFixture kBroken[] = {
        for (auto& p : c.bodies[0].parts)
          p.count.x = 4;
      },
-     "bodies.json", "body round, part 0", "count.x (rings) must be at least 5"},
+     "bodies.json", "body round, part #1", "count.x (rings) must be at least 5"},
     {"too few vertices per ring",
      [](Content& c) {
        for (auto& p : c.bodies[0].parts)
          p.count.y = 3;
      },
-     "bodies.json", "body round, part 0", "count.y (vertices per ring) must be at least 4"},
+     "bodies.json", "body round, part #1", "count.y (vertices per ring) must be at least 4"},
     {"parts with different counts", [](Content& c) { c.bodies[0].parts[2].count.y = 30; },
-     "bodies.json", "body round, part 2", "count must be the same for every part"},
+     "bodies.json", "body round, part #3", "count must be the same for every part"},
     {"parts with different lengths", [](Content& c) { c.bodies[0].parts[1].size.x = 9; },
-     "bodies.json", "body round, part 1", "same ring spacing"},
+     "bodies.json", "body round, part #2", "same ring spacing"},
     {"parts out of order",
      [](Content& c) { std::swap(c.bodies[0].parts[0], c.bodies[0].parts[2]); }, "bodies.json",
      "body round", "Color (lacquer), Wood, Rod (core)"},
@@ -92,9 +92,9 @@ const BrokenFixture kBroken[] = {
        for (auto& p : c.bodies[0].parts)
          p.count.y = 12;
      },
-     "bodies.json", "body round, part 0", "steady turning contact"},
+     "bodies.json", "body round, part #1", "steady turning contact"},
     {"shavings too short to curl", [](Content& c) { Lacquer(c).spiralLenght = 0.6f; },
-     "bodies.json", "body round, part 0", "shavings too short to curl"},
+     "bodies.json", "body round, part #1", "shavings too short to curl"},
     {"cutter step off the ring spacing", [](Content& c) { Cutter(c, "Cone").step = 0.1f; },
      "sets.json", "set Meadow, pencil Sprout, cutter Cone", "must equal the ring spacing"},
     {"edge past the tip", [](Content& c) { Cutter(c, "Cone").offset.x = 8.5f; }, "sets.json",

@@ -35,15 +35,15 @@ const BrokenFile kBrokenFiles[] = {
     {"vector of the wrong length", "bodies.json",
      R"({"bodies": [{"name": "round", "wood": "cedar", "parts": [{"type": "Color",
          "size": [10], "count": [83, 32], "shape": {"keys": [[0, 1]]}}]}]})",
-     "body round, part 0", "\"size\" must be an array of 2 numbers"},
+     "body round, part #1", "\"size\" must be an array of 2 numbers"},
     {"fractional count", "bodies.json",
      R"({"bodies": [{"name": "round", "wood": "cedar", "parts": [{"type": "Color",
          "size": [10, 1], "count": [83.5, 32], "shape": {"keys": [[0, 1]]}}]}]})",
-     "body round, part 0", "\"count\" must be a whole number"},
+     "body round, part #1", "\"count\" must be a whole number"},
     {"a curve that is not one", "bodies.json",
      R"({"bodies": [{"name": "round", "wood": "cedar", "parts": [{"type": "Color",
          "size": [10, 1], "count": [83, 32], "shape": [1, 2]}]}]})",
-     "body round, part 0", "\"shape\" is not a curve"},
+     "body round, part #1", "\"shape\" is not a curve"},
     {"four lacquers", "sets.json",
      R"({"sets": [{"name": "Meadow", "body": "round", "step": 3,
          "colors": ["a", "b", "c", "d"], "rods": ["a", "b", "c", "d", "e"],
@@ -84,8 +84,9 @@ TEST(ContentReader, ReadsColoursBandsAndDefaults) {
   ASSERT_EQ(content.materials.size(), 2u);
   EXPECT_EQ(content.materials[0].color, glm::vec4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f));
   EXPECT_EQ(content.materials[0].shader, "Standard");
-  EXPECT_EQ(content.materials[1].heights, (std::array<float, 3>{9.0f, 6.0f, 3.0f}));
-  EXPECT_EQ(content.materials[1].bands[3], glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(content.materials[1].bands[2].above, 3.0f);
+  EXPECT_EQ(content.materials[1].bands[3].above, std::nullopt);
+  EXPECT_EQ(content.materials[1].bands[3].color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(content.materials[1].color, glm::vec4(1.0f));
 }
 
