@@ -270,7 +270,8 @@ void ReadFields(const Context& at, const json& object, std::span<const ContentFi
   if (!object.is_object()) {
     at.Fail("expected an object");
   }
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(fields.begin(), fields.end(),
                      [&](const ContentField<D>& field) { return field.key == key; })) {
       at.Fail("unknown field " + Quoted(key));
