@@ -160,6 +160,43 @@ const BrokenFixture kBroken[] = {
      "scene.json", "thresholds", "rise strictly within 1 … 100"},
     {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
      "body round", "not in materials.json"},
+    // A second definition of a name that is looked up would never be found.
+    {"a material named twice", [](Content& c) { c.materials.push_back(c.materials[3]); },
+     "materials.json", "material ", "used by an earlier material"},
+    {"a body named twice", [](Content& c) { c.bodies.push_back(c.bodies[0]); }, "bodies.json",
+     "body round", "used by an earlier body"},
+    {"a cutter named twice", [](Content& c) { c.cutters.push_back(Cutter(c, "Groove")); },
+     "cutters.json", "cutter Groove", "used by an earlier cutter"},
+    {"a set named twice",
+     [](Content& c) {
+       c.sets.push_back(c.sets[1]);
+       for (auto& pencil : c.sets.back().pencils)
+         pencil.name += " Two";
+       c.sets.back().basicPencil += " Two";
+     },
+     "sets.json", "set Harbour", "used by an earlier set"},
+    // Bounds on what is built from products of values that are each within their own bounds.
+    {"a part of more vertices than a mesh may hold",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count = {4096, 4096};
+     },
+     "bodies.json", "body round, part #1", "count.x × count.y (vertices) must be at most 65536"},
+    {"templates of more vertices than start-up may build",
+     [](Content& c) {
+       for (auto& body : c.bodies)
+         for (auto& p : body.parts)
+           p.count = {1024, 64};
+     },
+     "sets.json", "", "the templates would hold"},
+    {"an edge of millions of points", [](Content& c) { Cutter(c, "Cone").step = 1e-7f; },
+     "cutters.json", "cutter Cone", "at most 1024 points"},
+    {"shavings of millions of columns",
+     [](Content& c) {
+       Lacquer(c).spiralRadius = 1e-4f;
+       Lacquer(c).spiralLenght = 1000.0f;
+     },
+     "bodies.json", "body round, part #1", "shavings too long"},
 };
 
 void PrintTo(const BrokenFixture& fixture, std::ostream* out) {
