@@ -132,7 +132,7 @@ void Read(const Context& at, const Rule& rule, const json& value, std::string& i
 // Times and values are finite; a tangent may be infinite (a step) but never undefined.
 void Read(const Context& at, const Rule& rule, const json& value, engine::Curve& into) {
   const std::string form = Quoted(rule.key) + " is not a curve ({\"keys\": [[time, value], ...]})";
-  auto keys = value.is_object() ? value.find("keys") : value.end();
+  auto keys = value.find("keys");
   if (keys == value.end() || !keys->is_array()) {
     at.Fail(form);
   }
