@@ -5,10 +5,13 @@
 
 namespace {
 
+constexpr bool kRequired = true;
+constexpr bool kOptional = false;
+
 // Bounds no content can need, so that nothing read can overflow what is built from it; the rules
 // of the game itself (at least 5 rings, 1 to 4 directions) are ContentChecker's. assets/README.md
 // lists them for designers.
-constexpr std::size_t kName = 64;   // characters of a name or a shader
+constexpr std::size_t kName = 64;   // bytes of a name or a shader
 constexpr std::size_t kKeys = 256;  // keys of a curve
 constexpr FieldRange kSize{0.0, 1000.0};
 constexpr FieldRange kCount{0.0, 4096.0};  // each of rings and vertices per ring
@@ -16,107 +19,107 @@ constexpr FieldRange kUnit{0.0, 1.0};
 
 using M = MaterialDefinition;
 constexpr ContentField<M> kMaterial[] = {
-    {"name", &M::name, true, {}, kName},
-    {"shader", &M::shader, false, {}, kName},
+    {"name", &M::name, kRequired, {}, kName},
+    {"shader", &M::shader, kOptional, {}, kName},
     {"color", &M::color},
-    {"glossiness", &M::glossiness, false, kUnit},
+    {"glossiness", &M::glossiness, kOptional, kUnit},
     {"bands", &M::bands},
 };
 
 using Band = BandDefinition;
 constexpr ContentField<Band> kBand[] = {
-    {"color", &Band::color, true},
+    {"color", &Band::color, kRequired},
     {"above", &Band::above},
 };
 
 using P = PartDefinition;
 constexpr ContentField<P> kPart[] = {
-    {"type", &P::type, true, {}, 0, &Craftable::type},
-    {"size", &P::size, true, kSize, 0, &Craftable::size},
-    {"bottom", &P::bottom, false, {0.0, 100.0}, 0, &Craftable::bottom},
-    {"count", &P::count, true, kCount, 0, &Craftable::count},
-    {"minRadius", &P::minRadius, false, kSize, 0, &Craftable::minRadius},
-    {"spiralRadius", &P::spiralRadius, false, kSize, 0, &Craftable::spiralRadius},
-    {"spiralLenght", &P::spiralLenght, false, kSize, 0, &Craftable::spiralLenght},
-    {"spiralFactor", &P::spiralFactor, false, {}, 0, &Craftable::spiralFactor},
-    {"dustMoveMax", &P::dustMoveMax, false, {}, 0, &Craftable::dustMoveMax},
-    {"shape", &P::shape, true, {}, kKeys, &Craftable::shape},
-    {"shiftAngle", &P::shiftAngle, false, {}, 0, &Craftable::shiftAngle},
+    {"type", &P::type, kRequired, {}, 0, &Craftable::type},
+    {"size", &P::size, kRequired, kSize, 0, &Craftable::size},
+    {"bottom", &P::bottom, kOptional, {0.0, 100.0}, 0, &Craftable::bottom},
+    {"count", &P::count, kRequired, kCount, 0, &Craftable::count},
+    {"minRadius", &P::minRadius, kOptional, kSize, 0, &Craftable::minRadius},
+    {"spiralRadius", &P::spiralRadius, kOptional, kSize, 0, &Craftable::spiralRadius},
+    {"spiralLenght", &P::spiralLenght, kOptional, kSize, 0, &Craftable::spiralLenght},
+    {"spiralFactor", &P::spiralFactor, kOptional, {}, 0, &Craftable::spiralFactor},
+    {"dustMoveMax", &P::dustMoveMax, kOptional, {}, 0, &Craftable::dustMoveMax},
+    {"shape", &P::shape, kRequired, {}, kKeys, &Craftable::shape},
+    {"shiftAngle", &P::shiftAngle, kOptional, {}, 0, &Craftable::shiftAngle},
 };
 
 using B = BodyDefinition;
 constexpr ContentField<B> kBody[] = {
-    {"name", &B::name, true, {}, kName},
-    {"wood", &B::wood, true, {}, kName},
-    {"parts", &B::parts, true, {}, 8},
+    {"name", &B::name, kRequired, {}, kName},
+    {"wood", &B::wood, kRequired, {}, kName},
+    {"parts", &B::parts, kRequired, {}, 8},
 };
 
 using C = CutterDefinition;
 constexpr ContentField<C> kCutter[] = {
-    {"name", &C::name, true, {}, kName},
-    {"curve", &C::curve, true, {}, kKeys, &Cutter::curve},
-    {"depth", &C::depth, false, {}, kKeys, &Cutter::depth},
-    {"size", &C::size, true, kSize, 0, &Cutter::size},
-    {"step", &C::step, true, {}, 0, &Cutter::step},
-    {"front", &C::front, false, {}, 0, &Cutter::front},
-    {"mode", &C::mode, true, {}, 0, &Cutter::mode},
-    {"maxSides", &C::maxSides, false, {-64.0, 64.0}, 0, &Cutter::maxSides},
-    {"directions", &C::directions, true, {}, 16, &Cutter::directions},
-    {"offset", &C::offset, true},
+    {"name", &C::name, kRequired, {}, kName},
+    {"curve", &C::curve, kRequired, {}, kKeys, &Cutter::curve},
+    {"depth", &C::depth, kOptional, {}, kKeys, &Cutter::depth},
+    {"size", &C::size, kRequired, kSize, 0, &Cutter::size},
+    {"step", &C::step, kRequired, {}, 0, &Cutter::step},
+    {"front", &C::front, kOptional, {}, 0, &Cutter::front},
+    {"mode", &C::mode, kRequired, {}, 0, &Cutter::mode},
+    {"maxSides", &C::maxSides, kOptional, {-64.0, 64.0}, 0, &Cutter::maxSides},
+    {"directions", &C::directions, kRequired, {}, 16, &Cutter::directions},
+    {"offset", &C::offset, kRequired},
     {"angle", &C::angle},
-    {"material", &C::material, true, {}, kName},
+    {"material", &C::material, kRequired, {}, kName},
 };
 
 using Pencil = PencilDefinition;
 constexpr ContentField<Pencil> kPencil[] = {
-    {"name", &Pencil::name, true, {}, kName},
-    {"cutters", &Pencil::cutters, true, {}, 16},
+    {"name", &Pencil::name, kRequired, {}, kName},
+    {"cutters", &Pencil::cutters, kRequired, {}, 16},
 };
 
 using S = SetDefinition;
 constexpr ContentField<S> kSet[] = {
-    {"name", &S::name, true, {}, kName},
-    {"body", &S::body, true, {}, kName},
-    {"step", &S::step, true},
+    {"name", &S::name, kRequired, {}, kName},
+    {"body", &S::body, kRequired, {}, kName},
+    {"step", &S::step, kRequired},
     {"selectTime", &S::selectTime},
     {"moveSelected", &S::moveSelected},
     {"rotateSelected", &S::rotateSelected},
     {"rotateTime", &S::rotateTime},
     {"rotation", &S::rotation},
-    {"colors", &S::colors, true, {}, kName},
-    {"rods", &S::rods, true, {}, kName},
-    {"basicPencil", &S::basicPencil, true, {}, kName},
-    {"pencils", &S::pencils, true, {}, 64},
+    {"colors", &S::colors, kRequired, {}, kName},
+    {"rods", &S::rods, kRequired, {}, kName},
+    {"basicPencil", &S::basicPencil, kRequired, {}, kName},
+    {"pencils", &S::pencils, kRequired, {}, 64},
 };
 
 using Box = BoxDefinition;
 constexpr ContentField<Box> kBox[] = {
-    {"name", &Box::name, true, {}, kName},
-    {"position", &Box::position, true},
-    {"size", &Box::size, true, kSize},
-    {"material", &Box::material, true, {}, kName},
+    {"name", &Box::name, kRequired, {}, kName},
+    {"position", &Box::position, kRequired},
+    {"size", &Box::size, kRequired, kSize},
+    {"material", &Box::material, kRequired, {}, kName},
 };
 
 using E = EnvironmentDefinition;
 constexpr ContentField<E> kGround[] = {
-    {"height", &E::groundHeight, true},
-    {"material", &E::groundMaterial, true, {}, kName},
+    {"height", &E::groundHeight, kRequired},
+    {"material", &E::groundMaterial, kRequired, {}, kName},
 };
 constexpr ContentField<E> kEnvironment[] = {
-    {"background", &E::background, true},
-    {"lightDirection", &E::lightDirection, true},
+    {"background", &E::background, kRequired},
+    {"lightDirection", &E::lightDirection, kRequired},
     {"lightColor", &E::lightColor},
-    {"lightIntensity", &E::lightIntensity, false, {0.0, 100.0}},
+    {"lightIntensity", &E::lightIntensity, kOptional, {0.0, 100.0}},
     {"ambient", &E::ambient},
-    {"ground", FieldGroup<E>{"ground", kGround}, true},
-    {"boxes", &E::boxes, false, {}, 256},
+    {"ground", FieldGroup<E>{"ground", kGround}, kRequired},
+    {"boxes", &E::boxes, kOptional, {}, 256},
 };
 
 using Camera = CameraFraming;
 constexpr ContentField<Camera> kCamera[] = {
-    {"position", &Camera::position, true},
-    {"angles", &Camera::angles, true},
-    {"fieldOfView", &Camera::fieldOfView, true},
+    {"position", &Camera::position, kRequired},
+    {"angles", &Camera::angles, kRequired},
+    {"fieldOfView", &Camera::fieldOfView, kRequired},
 };
 
 using V = SceneValues;
@@ -139,12 +142,12 @@ constexpr ContentField<V> kFinishStage[] = {
     {"position", &V::finishPosition},
 };
 constexpr ContentField<V> kScene[] = {
-    {"setStage", FieldGroup<V>{"setStage", kSetStage}, true},
-    {"pencilStage", FieldGroup<V>{"pencilStage", kPencilStage}, true},
-    {"cutStage", FieldGroup<V>{"cutStage", kCutStage}, true},
-    {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, true},
-    {"thresholds", &V::thresholds, true, {}, 16},
-    {"cameras", &V::framings, true},
+    {"setStage", FieldGroup<V>{"setStage", kSetStage}, kRequired},
+    {"pencilStage", FieldGroup<V>{"pencilStage", kPencilStage}, kRequired},
+    {"cutStage", FieldGroup<V>{"cutStage", kCutStage}, kRequired},
+    {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, kRequired},
+    {"thresholds", &V::thresholds, kRequired, {}, 16},
+    {"cameras", &V::framings, kRequired},
 };
 
 }  // namespace
