@@ -31,7 +31,8 @@ struct FieldGroup;
 
 // Where a field's value lives in its definition (or in the component it configures). The type
 // of the member decides how the value is written in the file: vec4 is a colour, a vector of a
-// definition a list of entries, an array a list of exactly that many.
+// definition a list of entries, an array a list of exactly that many. A new type of member is one
+// more alternative here and one more form in ContentReader.
 template <class D>
 using FieldMember =
     std::variant<std::monostate, float D::*, int D::*, glm::vec2 D::*, glm::vec3 D::*,
