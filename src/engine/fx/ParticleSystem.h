@@ -103,7 +103,6 @@ class ParticleSystem : public Behaviour {
   int maxParticles() const noexcept { return static_cast<int>(pool_.size()); }
   // Allocates the pool; live particles beyond the new limit are dropped.
   void SetMaxParticles(int count);
-  void SetRandomSeed(std::uint32_t seed) noexcept { random_ = seed != 0 ? seed : 1; }
 
   // Starts a cycle from its beginning unless already playing.
   void Play();
@@ -134,7 +133,6 @@ class ParticleSystem : public Behaviour {
   void LateUpdate() override;
 
  private:
-  float Random01() noexcept;
   void EmitOne(const ParticleEmitParams* params);
   // Emits what the cycle owes up to seconds to into it.
   void EmitUntil(double to);
@@ -148,7 +146,6 @@ class ParticleSystem : public Behaviour {
   // Rate-driven particles emitted so far in this cycle, and the next burst due.
   std::int64_t rateEmitted_ = 0;
   std::size_t nextBurst_ = 0;
-  std::uint32_t random_;
 };
 
 }  // namespace engine

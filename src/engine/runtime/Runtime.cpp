@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/WindowInputSource.h"
 #include "engine/ui/PermissionDialog.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -162,7 +163,7 @@ void Runtime::EndFrame() {
   if (renderer_->active() && (target_ || mode_ == Mode::Windowed)) {
     const glm::ivec2 size = pixelSize();
     FxWorld::Submit(*renderer_);
-    RenderWorld::Render(*renderer_, size.x, size.y, target_.get());
+    RenderWorld::Render(*renderer_, size.x, size.y, target_.get(), &UiSystem::Draw);
     if (!capturePath_.empty()) {
       PixelBuffer pixels;
       const bool read =

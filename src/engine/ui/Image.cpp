@@ -9,8 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/math/MathUtil.h"
-#include "engine/render/GlyphTextures.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
-#include "engine/render/GlyphTextures.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
