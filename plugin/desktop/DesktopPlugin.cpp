@@ -242,6 +242,11 @@ DesktopPlugin& DesktopPlugin::InstallFromFile(const std::filesystem::path& path)
 
 void DesktopPlugin::Uninstall() {
   engine::JavaBridge::inProcess().Unregister(kClassName);
+  // The placeholders live in the scene, so they go now, while it surely does; a plugin merely
+  // destroyed (at exit) leaves the scene alone.
+  if (Installed() != nullptr) {
+    Installed()->ads_.TakeDown();
+  }
   Installed().reset();
 }
 

@@ -25,14 +25,15 @@ class DesktopPlugin {
  public:
   static constexpr std::string_view kClassName = "com.tavro.helper.U3dPlugin";
 
-  // Registers a stand-in with these settings, replacing the one installed before (its ads are
-  // taken down without a word).
+  // Registers a stand-in with these settings, replacing the one installed before (as Uninstall
+  // does).
   static DesktopPlugin& Install(PluginSettings settings);
   // The settings named by the environment (PluginSettings::FromEnvironment).
   static DesktopPlugin& InstallFromEnvironment();
   // The settings of a file, for a host told where they are.
   static DesktopPlugin& InstallFromFile(const std::filesystem::path& path);
-  // Removes the stand-in: the plugin's class is unknown again.
+  // Removes the stand-in: the plugin's class is unknown again and its banner and open ad are
+  // taken down without a word.
   static void Uninstall();
 
   explicit DesktopPlugin(PluginSettings settings);

@@ -11,7 +11,8 @@ namespace plugin {
 // How the desktop stand-in behaves: what its ads, its sign-in and its store answer. The defaults
 // let a fresh player play: an adult, verified and signed in, ads that fill, a store that sells.
 //
-// The file form is one JSON object; every member is optional and keeps its default when absent:
+// The file form is one JSON object (example-settings.json beside this file has every member);
+// every member is optional and keeps its default when absent:
 //
 //   {
 //     "ads": {"warmupSeconds": 2, "fillRate": 1, "failureRate": 0,

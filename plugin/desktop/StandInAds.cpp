@@ -42,10 +42,11 @@ bool Chance(double rate) {
 StandInAds::StandInAds(const PluginSettings::Ads& settings, PluginMessages& messages)
     : settings_(settings), messages_(messages) {}
 
-StandInAds::~StandInAds() {
+void StandInAds::TakeDown() {
   if (AdOverlay* open = overlay_.Get()) {
     open->Dismiss();
   }
+  overlay_ = nullptr;
   CloseBanner();
 }
 
@@ -113,6 +114,8 @@ void StandInAds::ShowBanner() {
 
 void StandInAds::CloseBanner() {
   if (engine::GameObject* banner = banner_.Get()) {
+    // Gone only at the end of the frame; a click before then reaches no one.
+    banner->GetComponentInChildren<engine::Button>()->onClick.RemoveAllListeners();
     engine::Destroy(*banner);
   }
   banner_ = nullptr;

@@ -26,10 +26,12 @@ class PluginMessages;
 class StandInAds {
  public:
   StandInAds(const PluginSettings::Ads& settings, PluginMessages& messages);
-  // Takes down the banner and an open ad without a word, as when the app is killed.
-  ~StandInAds();
   StandInAds(const StandInAds&) = delete;
   StandInAds& operator=(const StandInAds&) = delete;
+
+  // Takes down the banner and an open ad without a word, as when the app is killed; neither
+  // calls back afterwards.
+  void TakeDown();
 
   // Starts the first loads; later calls change nothing.
   void Initialize();

@@ -94,6 +94,14 @@ TEST(PluginSettings, AMalformedFileNamesItsFaultAndGivesTheDefaults) {
   }
 }
 
+TEST(PluginSettings, TheExampleFileReadsWithoutAFault) {
+  engine::testing::LogCapture log;
+  const PluginSettings settings = PluginSettings::Load(PENCILS_PLUGIN_EXAMPLE);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_EQ(settings.player.kind, Kind::Minor);
+  EXPECT_EQ(settings.store.products.size(), 2u);
+}
+
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -276,5 +276,17 @@ TEST_F(StandInAdsTest, TheBannerIsAStripAlongTheBottomThatReportsClicks) {
   EXPECT_EQ(engine::GameObject::Find("DesktopAdBanner"), nullptr);
 }
 
+TEST_F(StandInAdsTest, UninstallingTakesTheAdsDownWithoutAWord) {
+  WarmUp();
+  Call("Android_ShowBannerAds");
+  Call("Android_ShowRewardVideoAds");
+  DesktopPlugin::Uninstall();
+  StepSeconds(6.0);
+  EXPECT_TRUE(Heard().empty());
+  EXPECT_EQ(engine::GameObject::Find("DesktopAdOverlay"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("DesktopAdBanner"), nullptr);
+  EXPECT_EQ(engine::Input::SetSource(&script), &script) << "the game's own source is back";
+}
+
 }  // namespace
 }  // namespace plugin::testing
