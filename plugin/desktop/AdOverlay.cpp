@@ -96,20 +96,20 @@ AdOverlay& AdOverlay::Open(Kind kind, double seconds, Callbacks callbacks) {
   return overlay;
 }
 
-AdOverlay::AdOverlay() = default;
-
-std::unique_ptr<engine::Component> AdOverlay::Clone() const {
-  auto copy = std::make_unique<AdOverlay>();
-  copy->kind_ = kind_;
-  copy->duration_ = duration_;
-  copy->remaining_ = remaining_;
-  copy->countdownEnded_ = countdownEnded_;
-  copy->closed_ = true;
-  copy->countdown_ = countdown_;
-  copy->progress_ = progress_;
-  copy->close_ = close_;
-  return copy;
+AdOverlay::AdOverlay() {
+  AddFrameCalls(engine::FrameCalls::Update);
 }
+
+AdOverlay::AdOverlay(const AdOverlay& other)
+    : Cloneable(other),
+      kind_(other.kind_),
+      duration_(other.duration_),
+      remaining_(other.remaining_),
+      countdownEnded_(other.countdownEnded_),
+      closed_(true),
+      countdown_(other.countdown_),
+      progress_(other.progress_),
+      close_(other.close_) {}
 
 bool AdOverlay::closeAvailable() const noexcept {
   return kind_ == Kind::Rewarded || countdownEnded_;

@@ -5,6 +5,7 @@
 
 #include "desktop/InputCapture.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,7 +19,7 @@ namespace plugin {
 // key acts as the close control. Closing destroys the overlay at the end of the frame.
 //
 // An overlay torn down with the scene reports nothing: the player did not close it.
-class AdOverlay final : public engine::Behaviour {
+class AdOverlay final : public engine::Cloneable<AdOverlay, engine::Behaviour> {
  public:
   enum class Kind { Interstitial, Rewarded };
 
@@ -36,7 +37,7 @@ class AdOverlay final : public engine::Behaviour {
 
   AdOverlay();
   // A copy shows the same placeholder but is no ad: it neither captures input nor calls back.
-  std::unique_ptr<Component> Clone() const override;
+  AdOverlay(const AdOverlay& other);
 
   Kind kind() const noexcept { return kind_; }
   bool countdownEnded() const noexcept { return countdownEnded_; }

@@ -10,6 +10,7 @@
 #include "engine/core/EngineFixture.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JavaBridge.h"
+#include "support/LogCapture.h"
 
 namespace plugin::testing {
 namespace {
@@ -169,11 +170,11 @@ TEST_F(PluginTest, ThePermissionAnswerComesBackAsTheRequestResult) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{"Unity_PermissionsRequestCallback(true)",
                                                "Unity_PermissionsRequestCallback(false)"}));
 
-  engine::testing::LogCapture log;
+  LogCapture log;
   Call("Android_PermissionsAllow", "yes");
   EXPECT_TRUE(Heard().empty());
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("\"yes\""), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("\"yes\""), std::string::npos);
 }
 
 TEST_F(PluginTest, TheDebugSwitchIsSentOnceBeforeTheFirstAnswerWhenAskedFor) {

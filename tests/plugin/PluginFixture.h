@@ -15,6 +15,7 @@
 
 #include "desktop/DesktopPlugin.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Loop.h"
@@ -48,12 +49,9 @@ inline constexpr std::array<std::string_view, 13> kMessages{
 
 // Stands where the game's receiver stands, on the object "UnityHelper", and notes each message
 // as "Method(text)".
-class MessageRecorder final : public engine::Behaviour {
+class MessageRecorder final : public engine::Cloneable<MessageRecorder, engine::Behaviour> {
  public:
   MessageRecorder() { Register(std::make_index_sequence<kMessages.size()>()); }
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<MessageRecorder>(*this);
-  }
 
   std::vector<std::string> heard;
 

@@ -10,6 +10,7 @@
 
 #include "PluginFixture.h"
 #include "engine/core/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace plugin::testing {
 namespace {
@@ -33,9 +34,9 @@ void ExpectDefaults(const PluginSettings& settings) {
 
 TEST(PluginSettings, TheDefaultsLetAFreshPlayerPlay) {
   ExpectDefaults(PluginSettings{});
-  engine::testing::LogCapture log;
+  LogCapture log;
   ExpectDefaults(PluginSettings::Parse("{}", "empty.json"));
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(PluginSettings, AFileSetsWhatItNamesAndLeavesTheRest) {
@@ -85,19 +86,19 @@ TEST(PluginSettings, AMalformedFileNamesItsFaultAndGivesTheDefaults) {
   };
   for (const Case& at : cases) {
     SCOPED_TRACE(at.text);
-    engine::testing::LogCapture log;
+    LogCapture log;
     ExpectDefaults(PluginSettings::Parse(at.text, "broken.json"));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("broken.json"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find(at.named), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("defaults"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("broken.json"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(at.named), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("defaults"), std::string::npos) << log.lines()[0];
   }
 }
 
 TEST(PluginSettings, TheExampleFileReadsWithoutAFault) {
-  engine::testing::LogCapture log;
+  LogCapture log;
   const PluginSettings settings = PluginSettings::Load(PENCILS_PLUGIN_EXAMPLE);
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
   EXPECT_EQ(settings.player.kind, Kind::Minor);
   EXPECT_EQ(settings.store.products.size(), 2u);
 }
@@ -127,10 +128,10 @@ TEST_F(SettingsFile, TheEnvironmentNamesTheFileAndWithoutItTheDefaultsHold) {
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReadIsNamedAndGivesTheDefaults) {
-  engine::testing::LogCapture log;
+  LogCapture log;
   ExpectDefaults(PluginSettings::Load(path_));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find(path_.string()), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(path_.string()), std::string::npos);
 }
 
 // Any way the game's receiver could read a text: a boolean, an authentication record, a

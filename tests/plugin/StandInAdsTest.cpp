@@ -8,6 +8,7 @@
 
 #include "PluginFixture.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
@@ -22,9 +23,9 @@ using Strings = std::vector<std::string>;
 
 // What the game's scene would get of the player's input: presses on a full-screen button of its
 // own canvas, and frames in which a behaviour sees a finger down.
-class GameInput final : public engine::Behaviour {
+class GameInput final : public engine::Cloneable<GameInput, engine::Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<GameInput>(*this); }
+  GameInput() { AddFrameCalls(engine::FrameCalls::Update); }
 
   int clicks = 0;
   int framesTouched = 0;
