@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/UiSystem.h"
@@ -25,6 +26,7 @@ bool quit = false;
 void Loop::Step(double realDeltaSeconds) {
   using detail::Lifecycle;
   Time::BeginFrame(realDeltaSeconds);
+  JavaBridge::DeliverPosted();
   MessageQueue::Deliver();
   WebRequest::Poll();
   Input::BeginFrame(Time::frameCount());
