@@ -86,7 +86,8 @@ class CoroutinesHolder final : public MonoSingleton<CoroutinesHolder> {
   // One frame after the call (so the animator is in its new state), reads the length of the
   // animator's current state on layer 0 and waits until completion × that length has passed
   // since the call, in real time when the animator runs unscaled and game time otherwise, then
-  // runs the callback. An animator destroyed before then ends the wait without the callback.
+  // runs the callback. An animator gone when its length is due to be read ends the wait
+  // without the callback.
   // Returns none, starting nothing, when the callback is empty.
   static engine::RoutineHandle AfterNewAnimationComplete(engine::Animator& animator,
                                                          float completion, Callback callback);
