@@ -17,7 +17,7 @@
 //
 // Hooks: OnAwake runs from the engine's Awake, and only in the component that is the instance; a
 // duplicate removes itself and runs nothing more. Start and OnDestroy are the engine's own and do
-// nothing here.
+// nothing here. Per-frame calls are declared with AddFrameCalls, as for any behaviour.
 template <class T>
 class MonoSingleton : public engine::Cloneable<T, engine::Behaviour> {
  public:
