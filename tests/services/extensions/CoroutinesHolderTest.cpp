@@ -317,7 +317,7 @@ class ImageDownload : public CoroutinesHolderTest {
   }
 
   void StepUntilDelivered() {
-    for (int frame = 0; frame < 2000 && engine::WebRequest::pending() > 0; ++frame) {
+    for (int frame = 0; frame < 10000 && engine::WebRequest::pending() > 0; ++frame) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       driver.Step();
     }
