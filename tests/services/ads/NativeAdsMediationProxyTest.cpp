@@ -61,8 +61,14 @@ TEST_F(NativeAdsMediationProxyTest, PollsStartASecondAfterInitializeAndAskEveryP
   StepUntil(91.0);
   EXPECT_TRUE(proxy->IsInterstitialAvailable());
   const std::string tag(TavroLogger::TAG);
-  EXPECT_TRUE(log.Logged(tag + "Native Mediation Reward Video Ad Is Ready successful"));
-  EXPECT_TRUE(log.Logged(tag + "Native Intrstitial Ad is Ready successful"));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{tag + "----------Unity_RewardVideoIsAvailable() == Android",
+                                      tag + "Native Mediation Reward Video Ad Is Ready successful",
+                                      tag + "----------Unity_InterstitialAdAvilable() == Android",
+                                      tag + "Native Intrstitial Ad is Ready successful"}));
+  EXPECT_EQ(log.levels(),
+            (std::vector<engine::LogLevel>{engine::LogLevel::Info, engine::LogLevel::Error,
+                                           engine::LogLevel::Info, engine::LogLevel::Error}));
 
   // Once ready, the plugin is asked no more.
   StepUntil(200.0);

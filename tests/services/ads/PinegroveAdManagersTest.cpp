@@ -204,5 +204,20 @@ TEST_F(PinegroveAdManagersTest, AGoneManagerNoLongerHearsItsProxy) {
   EXPECT_EQ(plugin.Methods(), std::vector<std::string>{"Android_ShowRewardVideoAds"});
 }
 
+// Where no plugin class is registered the failure is logged while waking; the game finds nothing
+// ready, and a call that reaches the plugin fails at the caller.
+TEST_F(PinegroveAdManagersTest, WithoutThePluginNothingIsEverReady) {
+  engine::JavaBridge::inProcess().Unregister(UnityHelperFunc::kPluginClass);
+  LogCapture log;
+  PinegroveAdManagers& manager = PinegroveAdManagers::Instance();
+  EXPECT_FALSE(log.lines().empty());
+  driver.StepSeconds(60.0);
+  EXPECT_FALSE(manager.IsRewardedVideoAdReady());
+  EXPECT_FALSE(manager.IsInterstitialAdReady());
+  manager.ShowRewardedAd("repair", Before("before"), nullptr);
+  EXPECT_EQ(journal, std::vector<std::string>{"before(false)"});
+  EXPECT_THROW(manager.CloseBannerAd(), engine::JavaBridge::Error);
+}
+
 }  // namespace
 }  // namespace services::testing
