@@ -204,6 +204,18 @@ TEST_F(PinegroveAdManagersTest, AGoneManagerNoLongerHearsItsProxy) {
   EXPECT_EQ(plugin.Methods(), std::vector<std::string>{"Android_ShowRewardVideoAds"});
 }
 
+TEST_F(PinegroveAdManagersTest, ASecondManagerRemovesItselfAndLeavesTheFirstWorking) {
+  PinegroveAdManagers& manager = ReadyManager();
+  engine::Scene::current().CreateGameObject("Other").AddComponent<PinegroveAdManagers>();
+  driver.Step();
+  EXPECT_EQ(engine::FindObjectsOfType<PinegroveAdManagers>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<NativeAdsMediationProxy>().size(), 1u);
+  EXPECT_EQ(&PinegroveAdManagers::Instance(), &manager);
+  manager.ShowRewardedAd("repair", nullptr, Finished("finished"));
+  Send("Unity_RewardVideoFinishedAdsCallBack", "true");
+  EXPECT_EQ(journal, (std::vector<std::string>{"AdFinished(repair)", "finished"}));
+}
+
 // Where no plugin class is registered the failure is logged while waking; the game finds nothing
 // ready, and a call that reaches the plugin fails at the caller.
 TEST_F(PinegroveAdManagersTest, WithoutThePluginNothingIsEverReady) {
