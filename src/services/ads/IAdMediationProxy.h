@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "services/extensions/MulticastEvent.h"
 
 // What the ad manager asks of an ad source. The three events are the part every source shares,
@@ -12,11 +14,17 @@ class IAdMediationProxy {
   virtual ~IAdMediationProxy() = default;
 
   // Raised with true when the video played to its end (its reward is earned).
-  Token AddRewardedVideoFinished(Handler handler) { return RewardedVideoFinished.Add(handler); }
+  Token AddRewardedVideoFinished(Handler handler) {
+    return RewardedVideoFinished.Add(std::move(handler));
+  }
   void RemoveRewardedVideoFinished(Token token) { RewardedVideoFinished.Remove(token); }
-  Token AddInterstitialFinished(Handler handler) { return InterstitialFinished.Add(handler); }
+  Token AddInterstitialFinished(Handler handler) {
+    return InterstitialFinished.Add(std::move(handler));
+  }
   void RemoveInterstitialFinished(Token token) { InterstitialFinished.Remove(token); }
-  Token AddBannerClickFinished(Handler handler) { return BannerClickFinished.Add(handler); }
+  Token AddBannerClickFinished(Handler handler) {
+    return BannerClickFinished.Add(std::move(handler));
+  }
   void RemoveBannerClickFinished(Token token) { BannerClickFinished.Remove(token); }
 
   virtual void Initialize() = 0;
