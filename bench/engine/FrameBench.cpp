@@ -14,6 +14,7 @@
 #include "engine/anim/TransformTweens.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Loop.h"
@@ -27,10 +28,12 @@ namespace {
 using namespace engine;
 
 // Bobs its object up and down: a transform write and a little arithmetic per frame.
-class Bobber : public Behaviour {
+class Bobber : public Cloneable<Bobber, Behaviour> {
  public:
-  explicit Bobber(float phase) : phase_(phase) { RegisterMethod<Bobber>("Tick", &Bobber::Tick); }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Bobber>(*this); }
+  explicit Bobber(float phase) : phase_(phase) {
+    AddFrameCalls(FrameCalls::Update);
+    RegisterMethod<Bobber>("Tick", &Bobber::Tick);
+  }
   void Tick() { ++ticks_; }
 
  protected:

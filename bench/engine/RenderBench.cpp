@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -74,7 +75,14 @@ void BM_DynamicMeshesOffscreen(benchmark::State& state) {
     mesh->MarkDynamic();
     meshes.push_back(mesh);
   }
-  materials[2] = engine::Material("Custom/Pencil");
+  // The banded core's fragment load, registered the way the game registers its shader.
+  materials[2] = engine::Material(
+      engine::Shader::Register({.name = "Bench/Banded",
+                                .properties = {{"_Height1", engine::ShaderPropertyType::Float},
+                                               {"_Height2", engine::ShaderPropertyType::Float},
+                                               {"_Height3", engine::ShaderPropertyType::Float}},
+                                .vertexFiles = {"Lit.vert"},
+                                .fragmentFiles = {"Lighting.glsl", "Pencil.frag"}}));
   std::vector<glm::vec3> vertices;
   vertices.reserve(kRings * kAround);
   float phase = 0.0f;

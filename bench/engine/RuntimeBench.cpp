@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
@@ -52,12 +53,12 @@ constexpr int kRows = 64;  // 32 × 64 = 2,048 vertices per mesh
 
 // A grid whose vertices ripple every frame, rewritten in place with fresh normals, as carving
 // rewrites a part.
-class Ripple : public Behaviour {
+class Ripple : public Cloneable<Ripple, Behaviour> {
  public:
   explicit Ripple(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {
+    AddFrameCalls(FrameCalls::Update);
     vertices_.resize(static_cast<std::size_t>(kColumns * kRows));
   }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Ripple>(*this); }
 
  protected:
   void Update() override {

@@ -5,9 +5,11 @@
 //   engine_sample --screenshot out.png --frames 60 draws 60 frames and saves the last
 //   engine_sample --headless --frames 600          runs the same scene with no devices
 //   engine_sample --offscreen ...                  draws into a hidden target instead
+//   engine_sample --seed 7 ...                     replays the sparks of an earlier run
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -19,12 +21,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synthesis.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ParticleSystemRenderer.h"
+#include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -63,9 +67,9 @@ std::shared_ptr<AudioClip> MakeClick() {
   return AudioClip::Create("click", samples, kRate);
 }
 
-class Spinner : public Behaviour {
+class Spinner : public Cloneable<Spinner, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Spinner>(*this); }
+  Spinner() { AddFrameCalls(FrameCalls::Update); }
   float degreesPerSecond = 45.0f;
 
  protected:
@@ -203,7 +207,15 @@ struct Arguments {
   Runtime::Mode mode = Runtime::Mode::Windowed;
   std::string screenshot;
   int frames = 0;  // 0: until the window is closed
+  bool seeded = false;
+  std::uint64_t seed = 0;
 };
+
+template <class T>
+bool ParseNumber(std::string_view text, T& into) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+  return error == std::errc() && end == text.data() + text.size();
+}
 
 bool Parse(int argc, char** argv, Arguments& out) {
   for (int i = 1; i < argc; ++i) {
@@ -216,11 +228,12 @@ bool Parse(int argc, char** argv, Arguments& out) {
     } else if (arg == "--screenshot" && hasValue) {
       out.screenshot = argv[++i];
     } else if (arg == "--frames" && hasValue) {
-      const std::string_view value = argv[++i];
-      const auto [end, error] =
-          std::from_chars(value.data(), value.data() + value.size(), out.frames);
-      if (error != std::errc() || end != value.data() + value.size() || out.frames < 1)
+      if (!ParseNumber(argv[++i], out.frames) || out.frames < 1)
         return false;
+    } else if (arg == "--seed" && hasValue) {
+      if (!ParseNumber(argv[++i], out.seed))
+        return false;
+      out.seeded = true;
     } else {
       return false;
     }
@@ -236,10 +249,13 @@ int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, args)) {
     std::fprintf(stderr,
-                 "usage: %s [--headless | --offscreen] [--screenshot file.png] [--frames N]\n",
+                 "usage: %s [--headless | --offscreen] [--screenshot file.png] [--frames N] "
+                 "[--seed N]\n",
                  argv[0]);
     return 2;
   }
+  if (args.seeded)
+    Random::SetSeed(args.seed);
   Runtime runtime({.mode = args.mode, .title = "Engine sample"});
   Time::SetTargetFrameRate(60);
   const World world = BuildWorld(runtime.physics());

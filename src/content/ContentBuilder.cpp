@@ -8,6 +8,7 @@
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
+#include "crafting/PencilShader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -165,6 +166,7 @@ Pencil& ContentBuilder::MakePencil(const Content& content, const ContentTemplate
 }
 
 ContentTemplates ContentBuilder::Build(const Content& content) {
+  PencilShader::Register();
   ContentTemplates templates;
   engine::GameObject& root = engine::Scene::current().CreateGameObject("Content Templates");
   root.SetActive(false);

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "content/ColourVision.h"
 #include "engine/math/MathUtil.h"
 #include "game/TranslationTable.h"
 
@@ -253,30 +252,14 @@ class Checker {
   }
 
   void CheckMaterials(const SetDefinition& set, const std::string& entry) {
-    std::vector<glm::vec3> seen;
     for (const std::string& name : set.colors) {
-      const MaterialDefinition* material = content_.FindMaterial(name);
-      if (!material) {
+      if (!content_.FindMaterial(name)) {
         Add(set.file, entry, "lacquer \"" + name + "\" is not in materials.json");
-        continue;
       }
-      seen.push_back(ColourVision::Deuteranopia(glm::vec3(material->color)));
     }
     for (const std::string& name : set.rods) {
       if (!content_.FindMaterial(name)) {
         Add(set.file, entry, "core \"" + name + "\" is not in materials.json");
-      }
-    }
-    for (std::size_t a = 0; a < seen.size(); ++a) {
-      for (std::size_t b = a + 1; b < seen.size(); ++b) {
-        float distance = ColourVision::Distance(seen[a], seen[b]);
-        if (distance < ContentChecker::kMinLacquerDistance) {
-          Add(set.file, entry,
-              fmt::format("lacquers {} and {} look alike under deuteranopia (difference {:.1f}, "
-                          "at least {:.0f} needed)",
-                          set.colors[a], set.colors[b], distance,
-                          ContentChecker::kMinLacquerDistance));
-        }
       }
     }
   }

@@ -8,9 +8,9 @@
 
 // The rules the content must keep before anything is built from it: ring and angle counts,
 // shared ring spacing, cutter steps and edges, shaving directions, names that cannot collide
-// with progress keys, targets the player can reach, score marks, distinguishable colour variants
-// and translated names. Whether every pencil can actually be carved to its target is
-// PlayabilityCheck's, which needs the built templates.
+// with progress keys, targets the player can reach, score marks and translated names. Whether
+// every pencil can actually be carved to its target and whether the colour variants stay apart
+// for colour-blind players are the content tool's designer checks, never start-up's.
 class ContentChecker {
  public:
   // Where the player's cutter may be dragged during the Cut stage (world units).
@@ -24,8 +24,6 @@ class ContentChecker {
   static constexpr int kMinShavingColumns = 4;
   // The turning contact holds while the down-facing vertex stays this close to the edge point.
   static constexpr float kContactTolerance = 0.01f;
-  // Least colour difference between two lacquers of a set as a deuteranope sees them.
-  static constexpr float kMinLacquerDistance = 12.0f;
   // The tutorial holds the first pencil this much further toward -x.
   static constexpr float kTutorialShift = 1.5f;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "content/ContentBuilder.h"
 #include "content/ContentDefinitions.h"
@@ -10,11 +11,15 @@ struct LoadedContent {
   ContentTemplates templates;
 };
 
-// The start-up path: read the files under assets/content, check every rule, build the templates
-// and play every pencil. Any problem throws a ContentError with the first message, so the game
-// never starts on part of its content. Runs before the scene's own objects exist (see
-// PlayabilityCheck).
+// The start-up path: read the files under assets/content and the translation table, check every
+// rule and build the templates. Any problem throws a ContentError with the first message, so the
+// game never starts on part of its content, and nothing is built from definitions that broke a
+// rule (the builder trusts them). Playing every pencil through is the content tool's and the
+// tests' work: it costs several times the build.
 class ContentLoader {
  public:
   static LoadedContent Load(const std::filesystem::path& assets);
+  // The text of assets/translations.csv. A missing, unreadable or empty table is a ContentError:
+  // empty text would pass the checker with its translated-name rule skipped.
+  static std::string ReadTranslations(const std::filesystem::path& assets);
 };

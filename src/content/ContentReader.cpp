@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentProblem.h"
+#include "content/CurveJson.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ glm::vec4 Colour(const Context& at, const json& value, const char* key) {
 
 engine::Curve ReadCurve(const Context& at, const json& value, const char* key) {
   try {
-    return value.get<engine::Curve>();
+    return CurveFromJson(value);
   } catch (const json::exception&) {
     at.Fail(std::string("\"") + key + "\" is not a curve ({\"keys\": [[time, value], ...]})");
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "crafting/Cutter.h"
 #include "crafting/Effect.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/VectorMath.h"
 #include "game/Game.h"
@@ -19,8 +19,7 @@ namespace {
 
 // Shaving sizes vary per shaving so that a row of them does not look stamped.
 float ShavingScale() {
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_real_distribution<float>(0.75f, 1.5f)(random);
+  return engine::Random::Range(0.75f, 1.5f);
 }
 
 glm::vec3 WorldPoint(const Cutter& cutter, int p) {
@@ -28,10 +27,6 @@ glm::vec3 WorldPoint(const Cutter& cutter, int p) {
 }
 
 }  // namespace
-
-std::unique_ptr<engine::Component> Craftable::Clone() const {
-  return std::make_unique<Craftable>(*this);
-}
 
 int Craftable::GetI(glm::vec3 point) const {
   const glm::vec3 local = transform().InverseTransformPoint(point);

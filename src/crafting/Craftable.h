@@ -12,6 +12,7 @@
 
 #include "crafting/CraftableType.h"
 #include "engine/anim/Curve.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -28,12 +29,10 @@ class Spiral;
 // radiuses[j] = turns[j]·(0, -1, 0): j = 0 faces down, and j grows turning about +x.
 //
 // Invariants: count.x >= 5 and count.y >= 4, and all parts of a pencil share count and placement.
-class Craftable : public BasicBehaviour {
+class Craftable : public engine::Cloneable<Craftable, BasicBehaviour> {
  public:
   static constexpr int kShavingSlots = 4;
   static constexpr int recalculateEach = 0;
-
-  std::unique_ptr<engine::Component> Clone() const override;
 
   engine::Ref<engine::MeshFilter> filter;
   engine::Ref<engine::MeshRenderer> rend;

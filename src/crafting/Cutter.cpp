@@ -2,10 +2,6 @@
 
 #include "engine/math/MathUtil.h"
 
-std::unique_ptr<engine::Component> Cutter::Clone() const {
-  return std::make_unique<Cutter>(*this);
-}
-
 int Cutter::sides() const {
   return maxSides > 0 ? maxSides : static_cast<int>(mode);
 }

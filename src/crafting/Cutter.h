@@ -7,6 +7,7 @@
 
 #include "crafting/CutterMode.h"
 #include "engine/anim/Curve.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -16,10 +17,8 @@
 // apart, whose heights follow `curve` from -size.y (0) up to 0 (1); the cutter sits under the
 // pencil with local y up, so a higher point cuts deeper. Edge point p works on ring
 // GetI(edge point 0) + p of every part, which is why `step` must equal the parts' ring spacing.
-class Cutter : public BasicBehaviour {
+class Cutter : public engine::Cloneable<Cutter, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   engine::Ref<engine::MeshFilter> filter;
   engine::Curve curve;               // height factor in [0, 1] along the edge
   engine::Curve depth;               // forward offset factor along the edge

@@ -1,8 +1,7 @@
 #include "crafting/Effect.h"
 
-#include <string_view>
-
 #include "crafting/CraftableType.h"
+#include "crafting/PencilShader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -14,8 +13,6 @@
 #include "game/Data.h"
 
 namespace {
-
-constexpr std::string_view kBandedShader = "Custom/Pencil";
 
 // Particle colours are stored with 8 bits per channel.
 glm::vec4 To8Bit(glm::vec4 color) {
@@ -85,10 +82,6 @@ void PauseWhenDue(const engine::Ref<engine::AudioSource>& sound, float stopTime,
 }
 
 }  // namespace
-
-std::unique_ptr<engine::Component> Effect::Clone() const {
-  return std::make_unique<Effect>(*this);
-}
 
 void Effect::Awake() {
   effect = this;
@@ -189,7 +182,7 @@ void Effect::RodDustMaterial(const std::shared_ptr<engine::Material>& material) 
   if (!material) {
     return;
   }
-  if (material->shader().name() != kBandedShader) {
+  if (material->shader().name() != PencilShader::kName) {
     rodCustom = false;
     emit.startColor = To8Bit(material->color());
     return;

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "crafting/CraftableType.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/BasicBehaviour.h"
@@ -20,10 +21,8 @@ class Material;
 // vibration settings, drops pulses closer together than vibroTime, keeps the looping carving
 // sounds going only while carving goes on, and colours the core's dust by the band of the core's
 // material being cut. Times are seconds of the game clock.
-class Effect : public BasicBehaviour {
+class Effect : public engine::Cloneable<Effect, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   static constexpr float vibroTime = 0.05f;
 
   engine::Ref<engine::ParticleSystem> colorDust;

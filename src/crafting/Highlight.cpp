@@ -21,8 +21,8 @@ constexpr float kStrongest = 0.8f;
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Highlight::Clone() const {
-  return std::make_unique<Highlight>(*this);
+Highlight::Highlight() {
+  AddFrameCalls(engine::FrameCalls::LateUpdate);
 }
 
 void Highlight::Awake() {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "game/BasicBehaviour.h"
 
@@ -21,9 +22,9 @@ class MeshRenderer;
 //
 // The band's vertices are in this object's local space, which is compared with world heights:
 // the object is expected to stay unrotated and unscaled.
-class Highlight : public BasicBehaviour {
+class Highlight : public engine::Cloneable<Highlight, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
+  Highlight();
 
   engine::Ref<engine::MeshFilter> filter;
   engine::Ref<engine::MeshRenderer> rend;

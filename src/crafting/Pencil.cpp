@@ -1,7 +1,6 @@
 #include "crafting/Pencil.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -15,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/geometry/ObjectSlicer.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
 #include "game/Data.h"
@@ -23,24 +23,6 @@
 #include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/PencilStage.h"
-
-namespace {
-
-glm::vec3 RandomDirection() {
-  static std::mt19937 random{std::random_device{}()};
-  std::normal_distribution<float> normal;
-  glm::vec3 direction(0.0f);
-  while (!(glm::length(direction) > 1e-4f)) {
-    direction = glm::vec3(normal(random), normal(random), normal(random));
-  }
-  return glm::normalize(direction);
-}
-
-}  // namespace
-
-std::unique_ptr<engine::Component> Pencil::Clone() const {
-  return std::make_unique<Pencil>(*this);
-}
 
 std::filesystem::path Pencil::pencilsPath() {
   return engine::Files::DataFolder() / "Pencils" / "";
@@ -63,6 +45,7 @@ void Pencil::Prepare(const Pencil& basic, bool overrideMaterials) {
   score = 0;
   if (Badge* attached = badge.Get()) {
     engine::Destroy(attached->gameObject());
+    badge = nullptr;
   }
   const std::size_t shared = std::min(parts.size(), basic.parts.size());
   for (std::size_t i = 0; i < shared; ++i) {
@@ -288,7 +271,7 @@ bool Pencil::Break(const Cutter& cutter) {
   other.transform().SetRotation(transform().rotation());
   auto& body = other.AddComponent<engine::Rigidbody>();
   body.AddForce(glm::vec3(3.0f, 0.0f, 0.0f), engine::ForceMode::Impulse);
-  body.AddTorque(RandomDirection(), engine::ForceMode::Impulse);
+  body.AddTorque(engine::Random::OnUnitSphere(), engine::ForceMode::Impulse);
 
   for (const auto& part : parts) {
     Craftable* p = part.Get();

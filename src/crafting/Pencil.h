@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MeshFilter.h"
@@ -19,10 +20,8 @@ class Cutter;
 // One pencil of a set: its carvable parts (0 lacquer, 1 wood, 2 core; the last is compared with
 // the target), its phase cutters and the state of one attempt. Templates, the pencil being
 // carved and the finished pencils on the shelf are all pencils.
-class Pencil : public BasicBehaviour {
+class Pencil : public engine::Cloneable<Pencil, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   std::vector<engine::Ref<Craftable>> parts;
   engine::Ref<engine::GameObject> tools;  // parent of the template cutters
   std::vector<engine::Ref<Cutter>> cutters;

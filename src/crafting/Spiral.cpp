@@ -28,10 +28,6 @@ constexpr float kBoundsSize = 5.0f;
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Spiral::Clone() const {
-  return std::make_unique<Spiral>(*this);
-}
-
 void Spiral::Initialize(glm::vec3 direction_, float radius_, float lenght, float factor_,
                         glm::vec3 position, std::shared_ptr<engine::Material> material) {
   direction = direction_;

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "game/BasicBehaviour.h"
 
@@ -26,10 +27,8 @@ class Rigidbody;
 // thickness, 1 and 2 the lowered left end, 3 and 4 the left end, 5 and 6 the right end; each
 // corner twice so every face has vertices of its own. Column 0 is the pointed start and the
 // column after `index` always holds the cut's midpoint, which keeps the growing end closed.
-class Spiral : public BasicBehaviour {
+class Spiral : public engine::Cloneable<Spiral, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   static constexpr float sliceStep = 0.1f;   // most the cut's ends and thickness move per update
   static constexpr float throwTimer = 0.1f;  // seconds without cutting before the throw
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <chrono>
 #include <ctime>
 
+#include "engine/core/Assert.h"
 #include "game/ByteOrder.h"
 
 namespace Scripts::Services {
@@ -25,7 +25,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
-  assert(ticks >= 0 && ticks <= kMaxTicks && "DateTime: ticks outside 0001-01-01 ... 9999-12-31");
+  ENGINE_ASSERT(ticks >= 0 && ticks <= kMaxTicks,
+                "DateTime: ticks outside 0001-01-01 ... 9999-12-31");
 }
 
 DateTime DateTime::UtcNow() {

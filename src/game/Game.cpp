@@ -2,10 +2,6 @@
 
 #include "game/Data.h"
 
-std::unique_ptr<engine::Component> Game::Clone() const {
-  return std::make_unique<Game>(*this);
-}
-
 int Game::level() {
   return Data::set() * 10 + Data::pencil();
 }

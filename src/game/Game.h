@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "game/BasicBehaviour.h"
 
@@ -10,10 +11,8 @@ class PencilStage;
 class Spiral;
 
 // The scene's single controller.
-class Game : public BasicBehaviour {
+class Game : public engine::Cloneable<Game, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   // Each set counts as ten levels: 10 × Data::set() + Data::pencil().
   static int level();
   // While the player is in the first set.

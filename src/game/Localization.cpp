@@ -36,10 +36,6 @@ void TranslateAllUnder(const engine::GameObject& root) {
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Localization::Clone() const {
-  return std::make_unique<Localization>(*this);
-}
-
 std::string Localization::Translate(std::string_view key) {
   if (!instance) {
     instance = engine::FindObjectOfType<Localization>();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/App.h"
 #include "game/BasicBehaviour.h"
@@ -12,10 +13,8 @@
 // Turns English texts into the player's language from the translation table. The language is
 // chosen once, from the system language or the test setting; a text without a translation is
 // shown unchanged.
-class Localization : public BasicBehaviour {
+class Localization : public engine::Cloneable<Localization, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   // The component Translate uses; found in the scene (and initialised) on first use.
   static inline engine::Ref<Localization> instance;
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "game/BasicBehaviour.h"
 
 // A pencil set on the shelf.
-class Set : public BasicBehaviour {
+class Set : public engine::Cloneable<Set, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
 };

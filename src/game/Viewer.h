@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "game/BasicBehaviour.h"
 
 // The camera rig with its views of the four stages.
-class Viewer : public BasicBehaviour {
+class Viewer : public engine::Cloneable<Viewer, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
 };

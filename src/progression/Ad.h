@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "game/BasicBehaviour.h"
 
 // The game's ad policy and its offers.
-class Ad : public BasicBehaviour {
+class Ad : public engine::Cloneable<Ad, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
 };

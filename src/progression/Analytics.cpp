@@ -22,10 +22,6 @@ static_assert(IsValidKey(Analytics::flurryKey),
 
 }  // namespace
 
-std::unique_ptr<engine::Component> Analytics::Clone() const {
-  return std::make_unique<Analytics>(*this);
-}
-
 std::string Analytics::level() {
   return fmt::format("{:04d}", Game::level());
 }

@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 
 // The game's single entry point for analytics: it starts the analytics SDK, assigns the player's
 // test group, keeps the start of the current level and names every event the game reports.
-class Analytics : public engine::Behaviour {
+class Analytics : public engine::Cloneable<Analytics, engine::Behaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   // A build setting: 20 upper-case letters and digits.
   static constexpr std::string_view flurryKey = PENCILS_ANALYTICS_KEY;
 

@@ -1,7 +1,3 @@
 #include "progression/Badge.h"
 
-std::unique_ptr<engine::Component> Badge::Clone() const {
-  return std::make_unique<Badge>(*this);
-}
-
 void Badge::SetMaterial(int) {}

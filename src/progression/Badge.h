@@ -2,13 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "game/BasicBehaviour.h"
 
 // A badge a pencil can carry.
-class Badge : public BasicBehaviour {
+class Badge : public engine::Cloneable<Badge, BasicBehaviour> {
  public:
-  std::unique_ptr<engine::Component> Clone() const override;
-
   // Shows the badge in the rank the score earns.
   void SetMaterial(int score);
 };

@@ -132,17 +132,6 @@ const BrokenFixture kBroken[] = {
      "sets.json", "pencil Reed", "1 to 4 phases"},
     {"an unknown cutter", [](Content& c) { Meadow(c).pencils[1].cutters[0] = "Spoon"; },
      "sets.json", "pencil Reed", "\"Spoon\" is not in cutters.json"},
-    {"lacquers alike for a deuteranope",
-     [](Content& c) {
-       // Red against a green of the same lightness: plain to most players, one hue to a
-       // deuteranope.
-       auto lacquer = [&](int i) {
-         return const_cast<MaterialDefinition*>(c.FindMaterial(Meadow(c).colors[i]));
-       };
-       lacquer(4)->color = glm::vec4(0.75f, 0.35f, 0.2f, 1.0f);
-       lacquer(0)->color = glm::vec4(0.45f, 0.46f, 0.1f, 1.0f);
-     },
-     "sets.json", "set Meadow", "look alike under deuteranopia"},
     {"thresholds not ascending",
      [](Content& c) {
        c.scene.thresholds = {50, 90, 75};

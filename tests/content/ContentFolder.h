@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-// The shipped assets folder, given by the build: a path derived from __FILE__ can be relative to
-// the build folder (a compiler cache rewrites it so) and would not be found from where the tests
-// run.
+// The source tree's assets folder, as the build names it: a path taken from __FILE__ is relative
+// to wherever the compiler ran when a compiler cache rewrites include paths.
 inline std::filesystem::path AssetsFolder() {
-  return PENCILS_TEST_ASSETS;
+  return PENCILS_SOURCE_ASSETS;
 }

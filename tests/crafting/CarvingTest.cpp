@@ -4,6 +4,7 @@
 #include "crafting/ShavingTemplate.h"
 #include "crafting/Spiral.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "game/Game.h"
 
@@ -235,6 +236,29 @@ TEST_F(CarvingShavings, SegmentsThatCutAtTwoPointsGrowShavings) {
   driver.StepSeconds(0.2);
   part.Cut(cutter, 6.0f);
   EXPECT_EQ(Shavings(part), 0);
+}
+
+TEST_F(CarvingShavings, ASeededRunGrowsTheSameShavingsAgain) {
+  struct Size {
+    float radius;
+    int columns;  // from the length
+    bool operator==(const Size&) const = default;
+  };
+  std::vector<Size> runs[2];
+  for (std::vector<Size>& run : runs) {
+    engine::Random::SetSeed(5);
+    Craftable& part = MakePart({24, 10});
+    part.spiralRadius = 0.1f;
+    part.Cut(MakeCutter(part, 3, -0.8f, 13, CutterMode::Turn, 4), 6.0f);
+    for (const auto& slot : part.spirals) {
+      if (const Spiral* shaving = slot.Get()) {
+        run.push_back({shaving->radius, shaving->count});
+      }
+    }
+  }
+  ASSERT_EQ(runs[0].size(), 4u);
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_FALSE(runs[0][0] == runs[0][1]) << "each shaving draws its own size";
 }
 
 TEST_F(CarvingShavings, StopCutThrowsEveryShaving) {

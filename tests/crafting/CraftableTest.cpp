@@ -32,6 +32,25 @@ TEST_F(CraftableGeometry, GeneratesRingsCapsAndTheClosedTube) {
   EXPECT_NEAR(part.radiuses[1].z, -std::sin(glm::radians(36.0f)), 1e-6f);
 }
 
+TEST_F(CraftableGeometry, ShiftAngleTurnsALoopingShape) {
+  // Four lobes of different radius: turning by 90° must hand every angle index the radius of
+  // the index two further on, the last two included (they evaluate the shape beyond 1).
+  engine::Curve lobes({{0.0f, 1.0f}, {0.25f, 0.4f}, {0.5f, 0.8f}, {0.75f, 0.6f}, {1.0f, 1.0f}});
+  lobes.SetPostWrapMode(engine::WrapMode::Loop);
+  Craftable& plain = MakePart({10, 8});
+  Craftable& turned = MakePart({10, 8});
+  plain.shape = lobes;
+  turned.shape = lobes;
+  turned.shiftAngle = 90.0f;
+  plain.Generate();
+  turned.Generate();
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_NEAR(Distance(turned.GetVertices()[turned.I(5, j)]),
+                Distance(plain.GetVertices()[plain.I(5, (j + 2) % 8)]), 1e-5f)
+        << "angle index " << j;
+  }
+}
+
 TEST_F(CraftableGeometry, MapsPointsToRings) {
   Craftable& part = MakePart();
   const float s = part.step;

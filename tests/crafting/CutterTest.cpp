@@ -48,11 +48,17 @@ TEST_F(CutterGeometry, SplitsTheEdgeIntoOneSegmentPerDirection) {
 
 TEST_F(CutterGeometry, HighestPointIsFoundAtStartFirstOfEquals) {
   Cutter& flat = DefaultCutter();
+  // A flat edge below the cutter's height, as shipped content has: its points must come out
+  // equally high for the first one to win.
+  Cutter& shallow = DefaultCutter();
+  shallow.curve = engine::Curve::Constant(0.0f, 1.0f, 0.4308f);
+  shallow.Generate();
   Cutter& peaked = DefaultCutter();
   peaked.curve = engine::Curve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
   peaked.Generate();
   engine::HeadlessDriver().Step();
   EXPECT_EQ(flat.max, flat.shape[0]);
+  EXPECT_EQ(shallow.max, shallow.shape[0]);
   EXPECT_EQ(peaked.max, peaked.shape[10]);
 }
 

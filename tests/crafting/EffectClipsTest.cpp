@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -115,13 +116,10 @@ TEST(EffectClips, EveryRunSynthesisesTheSameSamples) {
 }
 
 TEST(EffectClips, AnUnknownNameGivesNoClipAndALoggedError) {
-  std::vector<std::string> lines;
-  const engine::Log::Sink old = engine::Log::SetSink(
-      [&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  LogCapture log;
   EXPECT_EQ(EffectClips::Get("whistle"), nullptr);
-  engine::Log::SetSink(old);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("whistle"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("whistle"));
 }
 
 }  // namespace

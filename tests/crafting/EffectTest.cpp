@@ -8,6 +8,7 @@
 
 #include "crafting/CraftableType.h"
 #include "crafting/EffectClips.h"
+#include "crafting/PencilShader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
@@ -233,7 +234,7 @@ TEST_F(EffectTest, CarvingSoundsRunOnBrieflyAfterTheLastCutAndResumeWhereTheyPau
 }
 
 TEST_F(EffectTest, BandedCoreDustTakesTheColourOfTheBandBeingCut) {
-  auto core = std::make_shared<engine::Material>("Custom/Pencil");
+  auto core = std::make_shared<engine::Material>(PencilShader::Register());
   const glm::vec4 colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0.5f, 0.25f, 0.1f, 1}};
   core->SetColor("_Color", colours[0]);
   core->SetColor("_Color2", colours[1]);

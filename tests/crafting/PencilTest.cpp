@@ -4,12 +4,13 @@
 #include <cstring>
 #include <limits>
 
-#include "../game/LogCapture.h"
 #include "CraftingFixture.h"
 #include "crafting/PencilFile.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/platform/Files.h"
 #include "game/Data.h"
+#include "progression/Badge.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -247,6 +248,20 @@ TEST_F(PencilTest, CraftCarvesTheTargetWithEveryToolCutter) {
   EXPECT_NEAR(last.GetRange(7, 5), 0.3f, 1e-5f) << "face 180° away";
   EXPECT_NEAR(last.GetRange(7, 3), 0.6f, 1e-5f) << "between the faces, uncut";
   EXPECT_EQ(pencil.transform().localRotation(), glm::identity<glm::quat>());
+}
+
+// A new badge may be made in the same frame, which must not find the old one to destroy again.
+TEST_F(PencilTest, PrepareDestroysTheBadgeAndForgetsIt) {
+  const Pencil& basic = MakePencil("Template");
+  Pencil& pencil = MakePencil();
+  auto& shown = engine::Scene::current().CreateGameObject("Badge");
+  shown.transform().SetParent(&pencil.transform(), false);
+  pencil.badge = shown.AddComponent<Badge>();
+  const engine::Ref<engine::GameObject> old(shown);
+  pencil.Prepare(basic, false);
+  EXPECT_EQ(pencil.badge.Get(), nullptr);
+  engine::HeadlessDriver().Step(1);
+  EXPECT_FALSE(old.IsAlive());
 }
 
 TEST_F(PencilTest, FloatConversionsKeepVectorOrder) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/Game.h"
 #include "game/L10n.h"
+#include "support/LogCapture.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -89,8 +89,8 @@ TEST_F(LocalizationTest, AMissingOrEmptyTranslationGivesTheKeyWithAWarning) {
     LogCapture log;
     EXPECT_EQ(Localization::Translate(key), key);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].first, engine::LogLevel::Warning);
-    EXPECT_EQ(log.lines()[0].second, "No translation: " + std::string(key));
+    EXPECT_EQ(log.levels()[0], engine::LogLevel::Warning);
+    EXPECT_EQ(log.lines()[0], "No translation: " + std::string(key));
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "engine/platform/PreferenceStore.h"
+#include "support/LogCapture.h"
 
 using engine::PreferenceStore;
 using Scripts::Services::DateTime;

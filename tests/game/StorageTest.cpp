@@ -5,9 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "LogCapture.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/Base64.h"
+#include "support/LogCapture.h"
 
 using engine::PreferenceStore;
 using Scripts::Services::DateTime;

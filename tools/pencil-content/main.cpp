@@ -3,23 +3,35 @@
 //   pencil-content validate [--assets DIR]
 //   pencil-content preview OUT_DIR [--assets DIR] [--size WxH]
 //   pencil-content stats [--assets DIR]
+//
+// Exit status: 0 when done, 1 when the content breaks a rule or a file cannot be read or written,
+// 2 for a malformed command line (then nothing is read or written).
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "content/ColourVision.h"
+#include "content-tools/ColourVariantCheck.h"
+#include "content-tools/ColourVision.h"
+#include "content-tools/ContentPreview.h"
+#include "content-tools/PlayabilityCheck.h"
 #include "content/ContentBuilder.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
-#include "content/ContentPreview.h"
 #include "content/ContentProblem.h"
 #include "content/ContentReader.h"
-#include "content/PlayabilityCheck.h"
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
@@ -35,6 +47,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr int kUsageError = 2;
+// Larger pictures than this are beyond what a GL 3.3 driver must offer as a render target.
+constexpr int kMaxPictureSide = 8192;
+
 struct Options {
   std::string command;
   fs::path assets = PENCILS_DEFAULT_ASSETS;
@@ -43,35 +59,100 @@ struct Options {
   int height = 960;
 };
 
+// A picture side: decimal digits only, within 1 … kMaxPictureSide.
+bool ParseSide(std::string_view text, int& side) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, side);
+  return error == std::errc() && stop == end && side >= 1 && side <= kMaxPictureSide;
+}
+
+bool ParseSize(std::string_view text, Options& options) {
+  std::size_t x = text.find('x');
+  return x != std::string_view::npos && ParseSide(text.substr(0, x), options.width) &&
+         ParseSide(text.substr(x + 1), options.height);
+}
+
+// Says what is wrong on stderr and gives nothing back when the command line is malformed.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--assets" || arg == "--size") {
+      // A following option is a forgotten value, not a folder named "--size".
+      if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+        fmt::print(stderr, "{} needs a value\n", arg);
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--assets") {
+        options.assets = value;
+      } else if (!ParseSize(value, options)) {
+        fmt::print(stderr, "--size takes WIDTHxHEIGHT, each 1 to {}, not \"{}\"\n", kMaxPictureSide,
+                   value);
+        return std::nullopt;
+      }
+    } else if (arg.starts_with('-')) {
+      fmt::print(stderr, "unknown option \"{}\"\n", arg);
+      return std::nullopt;
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.empty()) {
+    fmt::print(stderr, "no command given\n");
+    return std::nullopt;
+  }
+  options.command = operands[0];
+  std::size_t wanted = 1;
+  if (options.command == "preview") {
+    wanted = 2;
+  } else if (options.command != "validate" && options.command != "stats") {
+    fmt::print(stderr, "unknown command \"{}\"\n", options.command);
+    return std::nullopt;
+  }
+  if (operands.size() < wanted) {
+    fmt::print(stderr, "preview needs an output folder\n");
+    return std::nullopt;
+  }
+  if (operands.size() > wanted) {
+    fmt::print(stderr, "unexpected argument \"{}\"\n", operands[wanted]);
+    return std::nullopt;
+  }
+  if (wanted == 2) {
+    options.out = operands[1];
+  }
+  return options;
+}
+
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-std::string ReadText(const fs::path& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.string().c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      text.append(buffer, n);
-    }
-    std::fclose(file);
-  }
-  return text;
-}
-
-int Validate(const Options& options) {
-  // Everything the start-up does, but listing every broken rule instead of stopping at one.
-  Content content = ContentReader::ReadFolder(options.assets / "content");
-  std::vector<ContentProblem> problems =
-      ContentChecker::Check(content, ReadText(options.assets / "translations.csv"));
-  if (problems.empty()) {
-    ContentTemplates templates = ContentBuilder::Build(content);
-    problems = PlayabilityCheck::Check(content, templates);
-  }
+void Report(const std::vector<ContentProblem>& problems) {
   for (const ContentProblem& problem : problems) {
     fmt::print(stderr, "{}\n", problem.Message());
   }
+}
+
+void Append(std::vector<ContentProblem>& problems, std::vector<ContentProblem> more) {
+  problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+}
+
+int Validate(const Options& options) {
+  // Everything the start-up does, but listing every broken rule instead of stopping at one, and
+  // then the designer's checks: playing every pencil through and telling the colours apart.
+  Content content = ContentReader::ReadFolder(options.assets / "content");
+  std::vector<ContentProblem> problems =
+      ContentChecker::Check(content, ContentLoader::ReadTranslations(options.assets));
+  if (problems.empty()) {
+    // The builder trusts its definitions, so nothing is built from content that broke a rule.
+    ContentTemplates templates = ContentBuilder::Build(content);
+    problems = PlayabilityCheck::Check(content, templates);
+  }
+  Append(problems, ColourVariantCheck::Check(content));
+  Report(problems);
   if (!problems.empty()) {
     return 1;
   }
@@ -109,10 +190,6 @@ void PrintLacquerDistances(const Content& content, const SetDefinition& set) {
 }
 
 int Preview(const Options& options) {
-  if (options.out.empty()) {
-    fmt::print(stderr, "preview needs an output folder\n");
-    return 2;
-  }
   LoadedContent loaded = ContentLoader::Load(options.assets);
   const Content& content = loaded.definitions;
   auto window = engine::Window::Create({.vsync = false, .hidden = true});
@@ -132,10 +209,14 @@ int Preview(const Options& options) {
   ContentPreview close(content, loaded.templates, renderer, landscape);
   int written = 0;
   auto save = [&](const engine::PixelBuffer& pixels, const std::string& name) {
-    if (pixels.SavePng((options.out / (name + ".png")).string())) {
-      ++written;
+    fs::path path = options.out / (name + ".png");
+    if (!pixels.SavePng(path.string())) {
+      throw std::runtime_error(path.string() + ": the picture cannot be written");
     }
+    ++written;
   };
+  // Cutters are shared between pencils; one picture each is enough.
+  std::set<std::string> cutterPictures;
   for (std::size_t s = 0; s < content.sets.size(); ++s) {
     const SetDefinition& set = content.sets[s];
     std::string setName = FileName(set.name);
@@ -149,10 +230,9 @@ int Preview(const Options& options) {
       const PencilDefinition& pencil = set.pencils[p];
       save(close.PencilAndTarget(s, p), "pencil-" + setName + "-" + FileName(pencil.name));
       for (std::size_t c = 0; c < pencil.cutters.size(); ++c) {
-        // Cutters are shared between pencils; one picture each is enough.
-        fs::path picture = options.out / ("cutter-" + FileName(pencil.cutters[c]) + ".png");
-        if (!fs::exists(picture)) {
-          save(close.CutterPicture(s, p, c), "cutter-" + FileName(pencil.cutters[c]));
+        std::string name = "cutter-" + FileName(pencil.cutters[c]);
+        if (cutterPictures.insert(name).second) {
+          save(close.CutterPicture(s, p, c), name);
         }
       }
     }
@@ -166,11 +246,17 @@ int Stats(const Options& options) {
   Content content = ContentReader::ReadFolder(options.assets / "content");
   Clock::time_point read = Clock::now();
   std::vector<ContentProblem> problems =
-      ContentChecker::Check(content, ReadText(options.assets / "translations.csv"));
+      ContentChecker::Check(content, ContentLoader::ReadTranslations(options.assets));
+  std::vector<ContentProblem> colours = ColourVariantCheck::Check(content);
   Clock::time_point checked = Clock::now();
+  if (!problems.empty()) {
+    // Nothing to count: the builder trusts its definitions.
+    Report(problems);
+    return 1;
+  }
   ContentTemplates templates = ContentBuilder::Build(content);
   Clock::time_point built = Clock::now();
-  std::vector<ContentProblem> unplayable = PlayabilityCheck::Check(content, templates);
+  problems = PlayabilityCheck::Check(content, templates);
   Clock::time_point played = Clock::now();
 
   std::size_t total = 0;
@@ -201,45 +287,43 @@ int Stats(const Options& options) {
   fmt::print("read {:.1f} ms, rules {:.1f} ms, build {:.1f} ms, playability {:.1f} ms\n",
              Milliseconds(read - start), Milliseconds(checked - read),
              Milliseconds(built - checked), Milliseconds(played - built));
-  return problems.empty() && unplayable.empty() ? 0 : 1;
+  Append(problems, std::move(colours));
+  Report(problems);
+  return problems.empty() ? 0 : 1;
+}
+
+int Run(const Options& options) {
+  if (options.command == "validate") {
+    return Validate(options);
+  }
+  if (options.command == "preview") {
+    return Preview(options);
+  }
+  return Stats(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--assets" && i + 1 < args.size()) {
-      options.assets = args[++i];
-    } else if (args[i] == "--size" && i + 1 < args.size()) {
-      std::sscanf(args[++i].c_str(), "%dx%d", &options.width, &options.height);
-    } else if (options.command.empty()) {
-      options.command = args[i];
-    } else if (options.out.empty()) {
-      options.out = args[i];
-    }
+  std::optional<Options> options = ParseArguments({argv + 1, argv + argc});
+  if (!options) {
+    fmt::print(stderr,
+               "usage: pencil-content validate [--assets DIR]\n"
+               "       pencil-content preview OUT_DIR [--assets DIR] [--size WxH]\n"
+               "       pencil-content stats [--assets DIR]\n");
+    return kUsageError;
   }
-  int result = 2;
+  int result = 1;
   try {
-    if (options.command == "validate") {
-      result = Validate(options);
-    } else if (options.command == "preview") {
-      result = Preview(options);
-    } else if (options.command == "stats") {
-      result = Stats(options);
-    }
+    result = Run(*options);
   } catch (const ContentError& error) {
     fmt::print(stderr, "{}\n", error.what());
-    result = 1;
+  } catch (const fs::filesystem_error& error) {
+    fmt::print(stderr, "{}: {}\n", error.path1().string(), error.code().message());
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "{}\n", error.what());
   }
   // The scene goes before the engine's own statics, which its objects still reach as they go.
   engine::Loop::Reset();
-  if (result != 2) {
-    return result;
-  }
-  fmt::print(stderr,
-             "usage: pencil-content validate | preview OUT_DIR | stats  [--assets DIR] "
-             "[--size WxH]\n");
-  return 2;
+  return result;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 // The state machine of an object's animation, as far as the game waits on it: named states with
 // their lengths on the base layer (layer 0), the one playing now, and which clock it runs on.
 // The first state added is the default one, current until another is played.
-class Animator final : public Component {
+class Animator final : public Cloneable<Animator, Component> {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
 
@@ -20,8 +21,6 @@ class Animator final : public Component {
     std::string name;
     float length = 0.0f;  // seconds of one pass through the state
   };
-
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Animator>(*this); }
 
   void AddState(std::string name, float lengthSeconds);
   // Enters the named state; an unknown name is logged and the current state kept.

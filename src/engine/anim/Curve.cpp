@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -20,15 +16,17 @@ bool InWeighted(const Keyframe& key) {
   return key.weightedMode == WeightedMode::In || key.weightedMode == WeightedMode::Both;
 }
 
+// Written as the left value plus a change, so that a flat segment (equal values, zero
+// tangents) yields its value to the last bit and s = 0 yields the left key's value: the weights
+// of the two values only sum to 1 up to rounding, which would make equal points unequal.
 float Hermite(const Keyframe& left, const Keyframe& right, float time) {
   const float span = right.time - left.time;
   const float s = (time - left.time) / span;
   const float s2 = s * s;
-  const float s3 = s2 * s;
   const float m0 = left.outTangent * span;
   const float m1 = right.inTangent * span;
-  return (2 * s3 - 3 * s2 + 1) * left.value + (s3 - 2 * s2 + s) * m0 +
-         (-2 * s3 + 3 * s2) * right.value + (s3 - s2) * m1;
+  return left.value + (3.0f - 2.0f * s) * s2 * (right.value - left.value) +
+         s * (s - 1.0f) * (s - 1.0f) * m0 + s2 * (s - 1.0f) * m1;
 }
 
 double Bezier(double p0, double p1, double p2, double p3, double u) {
@@ -45,9 +43,9 @@ float WeightedBezier(const Keyframe& left, const Keyframe& right, float time) {
   const double t1 = t0 + outWeight * span;
   const double t2 = right.time - inWeight * span;
   const double t3 = right.time;
-  const double v0 = left.value;
-  const double v1 = v0 + outWeight * span * left.outTangent;
-  const double v3 = right.value;
+  // Values relative to the left key, for the same exactness as the Hermite.
+  const double v1 = outWeight * span * left.outTangent;
+  const double v3 = static_cast<double>(right.value) - left.value;
   const double v2 = v3 - inWeight * span * right.inTangent;
   double lo = 0.0;
   double hi = 1.0;
@@ -59,7 +57,7 @@ float WeightedBezier(const Keyframe& left, const Keyframe& right, float time) {
       hi = mid;
     }
   }
-  return static_cast<float>(Bezier(v0, v1, v2, v3, 0.5 * (lo + hi)));
+  return left.value + static_cast<float>(Bezier(0.0, v1, v2, v3, 0.5 * (lo + hi)));
 }
 
 std::vector<Keyframe> Sorted(std::vector<Keyframe> keys) {
@@ -91,9 +89,32 @@ Curve Curve::Constant(float timeStart, float timeEnd, float value) {
   return Linear(timeStart, value, timeEnd, value);
 }
 
+float Curve::Wrap(float time) const {
+  const float first = keys_.front().time;
+  const float last = keys_.back().time;
+  const WrapMode mode = time < first ? preWrapMode_ : postWrapMode_;
+  const float span = last - first;
+  // An infinite or NaN time has no place in a period; it takes the end it leans to.
+  if (mode == WrapMode::Clamp || !(span > 0.0f) || !std::isfinite(time)) {
+    return time < first ? first : last;
+  }
+  const float period = mode == WrapMode::Loop ? span : 2.0f * span;
+  const float offset = time - first;
+  // Clamped because the float remainder of a value just below a whole period can round up to
+  // the period itself.
+  float into = std::clamp(offset - std::floor(offset / period) * period, 0.0f, period);
+  if (mode == WrapMode::PingPong) {
+    into = span - std::abs(into - span);
+  }
+  return first + into;
+}
+
 float Curve::Evaluate(float time) const {
   if (keys_.empty()) {
     return 0.0f;
+  }
+  if (!(time >= keys_.front().time && time <= keys_.back().time)) {
+    time = Wrap(time);
   }
   if (time <= keys_.front().time) {
     return keys_.front().value;
@@ -105,6 +126,10 @@ float Curve::Evaluate(float time) const {
                                       [](float t, const Keyframe& key) { return t < key.time; });
   const Keyframe& next = *right;
   const Keyframe& previous = *(right - 1);
+  // The weighted solve only comes near u = 0, so a key's own time is answered directly.
+  if (time == previous.time) {
+    return previous.value;
+  }
   if (std::isinf(previous.outTangent) || std::isinf(next.inTangent)) {
     return previous.value;
   }
@@ -149,98 +174,6 @@ int Curve::AddKey(float time, float value) {
   key.inTangent = slope;
   key.outTangent = slope;
   return index;
-}
-
-namespace {
-
-nlohmann::json TangentToJson(float tangent) {
-  if (std::isinf(tangent)) {
-    return tangent > 0 ? "inf" : "-inf";
-  }
-  return tangent;
-}
-
-float TangentFromJson(const nlohmann::json& json) {
-  if (json.is_string()) {
-    const std::string text = json.get<std::string>();
-    if (text == "inf") {
-      return std::numeric_limits<float>::infinity();
-    }
-    if (text == "-inf") {
-      return -std::numeric_limits<float>::infinity();
-    }
-    throw nlohmann::json::type_error::create(302, "tangent must be a number, \"inf\" or \"-inf\"",
-                                             &json);
-  }
-  return json.get<float>();
-}
-
-constexpr const char* kModeNames[] = {"None", "In", "Out", "Both"};
-
-WeightedMode ModeFromJson(const nlohmann::json& json) {
-  const std::string text = json.get<std::string>();
-  for (int i = 0; i < 4; ++i) {
-    if (text == kModeNames[i]) {
-      return static_cast<WeightedMode>(i);
-    }
-  }
-  throw nlohmann::json::type_error::create(302, "unknown weightedMode \"" + text + "\"", &json);
-}
-
-Keyframe KeyFromJson(const nlohmann::json& json) {
-  Keyframe key;
-  if (json.is_array()) {
-    if (json.size() != 2 && json.size() != 4) {
-      throw nlohmann::json::type_error::create(302, "a key array holds 2 or 4 numbers", &json);
-    }
-    key.time = json[0].get<float>();
-    key.value = json[1].get<float>();
-    if (json.size() == 4) {
-      key.inTangent = TangentFromJson(json[2]);
-      key.outTangent = TangentFromJson(json[3]);
-    }
-    return key;
-  }
-  key.time = json.at("time").get<float>();
-  key.value = json.at("value").get<float>();
-  if (json.contains("inTangent"))
-    key.inTangent = TangentFromJson(json["inTangent"]);
-  if (json.contains("outTangent"))
-    key.outTangent = TangentFromJson(json["outTangent"]);
-  key.inWeight = json.value("inWeight", key.inWeight);
-  key.outWeight = json.value("outWeight", key.outWeight);
-  if (json.contains("weightedMode"))
-    key.weightedMode = ModeFromJson(json["weightedMode"]);
-  return key;
-}
-
-}  // namespace
-
-void to_json(nlohmann::json& json, const Curve& curve) {
-  nlohmann::json keys = nlohmann::json::array();
-  for (const Keyframe& key : curve.keys()) {
-    if (key.weightedMode == WeightedMode::None) {
-      keys.push_back(
-          {key.time, key.value, TangentToJson(key.inTangent), TangentToJson(key.outTangent)});
-    } else {
-      keys.push_back({{"time", key.time},
-                      {"value", key.value},
-                      {"inTangent", TangentToJson(key.inTangent)},
-                      {"outTangent", TangentToJson(key.outTangent)},
-                      {"inWeight", key.inWeight},
-                      {"outWeight", key.outWeight},
-                      {"weightedMode", kModeNames[static_cast<int>(key.weightedMode)]}});
-    }
-  }
-  json = {{"keys", std::move(keys)}};
-}
-
-void from_json(const nlohmann::json& json, Curve& curve) {
-  std::vector<Keyframe> keys;
-  for (const nlohmann::json& key : json.at("keys")) {
-    keys.push_back(KeyFromJson(key));
-  }
-  curve = Curve(std::move(keys));
 }
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 // Which sides of a key carry an explicit weight; an unweighted side behaves as weight 1/3.
@@ -26,9 +24,14 @@ struct Keyframe {
       : time(keyTime), value(keyValue), inTangent(in), outTangent(out) {}
 };
 
+// How a curve answers outside its keys: Clamp holds the nearest end key's value, Loop repeats the
+// keyed span, PingPong repeats it mirrored every other time.
+enum class WrapMode { Clamp, Loop, PingPong };
+
 // A keyed function of one float: cubic Hermite between keys (a cubic Bézier where a side is
-// weighted), clamped to the first and last values outside the keys, constant with one key and
-// 0 with none. Keys are always kept sorted by time.
+// weighted), wrapped before the first and after the last key by its own wrap mode on each side
+// (Clamp unless set), constant with one key and 0 with none. Keys are always kept sorted by
+// time.
 class Curve {
  public:
   Curve() = default;
@@ -50,17 +53,18 @@ class Curve {
   const std::vector<Keyframe>& keys() const { return keys_; }
   int length() const { return static_cast<int>(keys_.size()); }
 
- private:
-  std::vector<Keyframe> keys_;
-};
+  WrapMode preWrapMode() const { return preWrapMode_; }
+  WrapMode postWrapMode() const { return postWrapMode_; }
+  void SetPreWrapMode(WrapMode mode) { preWrapMode_ = mode; }
+  void SetPostWrapMode(WrapMode mode) { postWrapMode_ = mode; }
 
-// Content form: {"keys": [k, ...]} where each k is either [time, value] (flat tangents),
-// [time, value, inTangent, outTangent], or an object {"time", "value", "inTangent",
-// "outTangent", "inWeight", "outWeight", "weightedMode": "None"|"In"|"Out"|"Both"} whose
-// missing members take the Keyframe defaults. An infinite tangent is written as the string
-// "inf" or "-inf". Writing uses the four-number array for unweighted keys and the object for
-// weighted ones. Malformed input throws nlohmann::json's exceptions.
-void to_json(nlohmann::json& json, const Curve& curve);
-void from_json(const nlohmann::json& json, Curve& curve);
+ private:
+  // Maps a time outside the keys back into them (or onto the nearest end for Clamp).
+  float Wrap(float time) const;
+
+  std::vector<Keyframe> keys_;
+  WrapMode preWrapMode_ = WrapMode::Clamp;
+  WrapMode postWrapMode_ = WrapMode::Clamp;
+};
 
 }  // namespace engine

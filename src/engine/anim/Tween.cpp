@@ -201,7 +201,7 @@ float TweenControl<Self>::Duration(bool includeLoops) const {
     return 0.0f;
   }
   if (!includeLoops) {
-    return state->duration;
+    return state->LoopDuration();
   }
   return state->loops < 0 ? std::numeric_limits<float>::infinity() : state->FullDuration();
 }

@@ -364,7 +364,7 @@ void Fire(const TweenCallback& callback) {
   try {
     callback();
   } catch (const std::exception& error) {
-    Log::Exception(fmt::format("tween callback threw: {}", error.what()));
+    Log::Exception("tween callback threw: {}", error.what());
   } catch (...) {
     Log::Exception("tween callback threw");
   }

@@ -109,8 +109,11 @@ struct TweenState {
   float lastInsertion = 0.0f;
 
   void Reset();
+  // One loop. A sequence's delay is a leading interval of every loop: StartUp folds it into the
+  // timeline, and until then it is counted here.
+  float LoopDuration() const { return kind == TweenKind::Sequence ? duration + delay : duration; }
   // The whole span a nested item occupies on its sequence's timeline.
-  float FullDuration() const { return duration * static_cast<float>(loops); }
+  float FullDuration() const { return LoopDuration() * static_cast<float>(loops); }
 };
 
 }  // namespace detail

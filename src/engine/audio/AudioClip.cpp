@@ -1,16 +1,16 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Assert.h"
 
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int frequency)
     : name_(std::move(name)), data_(std::move(data)), frequency_(frequency) {
-  assert(frequency > 0 && "AudioClip::Create: the sample rate must be positive");
+  ENGINE_ASSERT(frequency > 0, "AudioClip::Create: the sample rate must be positive");
 }
 
 AudioClip::~AudioClip() {

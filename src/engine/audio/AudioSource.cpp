@@ -25,7 +25,7 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other),
+    : Cloneable(other),
       clip(other.clip),
       playOnAwake(other.playOnAwake),
       pitch_(other.pitch_),

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class AudioClip;
 // isPlaying, time and the end of a one-shot behave the same with and without a sound device.
 // A copy (Instantiate) takes the settings but not the playback. Disabling the source, deactivating
 // its object or destroying either stops it; with playOnAwake it starts whenever it is enabled.
-class AudioSource : public Behaviour {
+class AudioSource : public Cloneable<AudioSource, Behaviour> {
  public:
   std::shared_ptr<AudioClip> clip;
   bool playOnAwake = false;
@@ -24,8 +25,6 @@ class AudioSource : public Behaviour {
   AudioSource(const AudioSource& other);
   AudioSource& operator=(const AudioSource&) = delete;
   ~AudioSource() override;
-
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
 
   // Starts the clip from its beginning, also when it is already playing.
   void Play();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Lifecycle.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 Behaviour::Behaviour(const Behaviour& other)
     : Component(other),
-      overrides_(other.overrides_),
+      frameCalls_(other.frameCalls_),
       enabled_(other.enabled_),
       methods_(other.methods_),
       receivers_(other.receivers_) {}
@@ -36,15 +37,11 @@ bool Behaviour::isActiveAndEnabled() const noexcept {
   return enabled_ && attached() && gameObject().activeInHierarchy();
 }
 
-// The defaults record that the class does not override them, so the walks can drop it.
-void Behaviour::Update() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 0));
-}
-void Behaviour::LateUpdate() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 1));
-}
-void Behaviour::FixedUpdate() {
-  overrides_ &= static_cast<std::uint8_t>(~(1u << 2));
+void Behaviour::AddFrameCalls(FrameCalls calls) noexcept {
+  ENGINE_ASSERT(!attached(),
+                "Behaviour::AddFrameCalls: declare the frame calls in the constructor; the walks "
+                "read them once, when the behaviour is added");
+  frameCalls_ |= static_cast<std::uint8_t>(calls);
 }
 
 void Behaviour::AddMethod(std::string_view name, std::function<void(Behaviour&)> call) {
@@ -119,9 +116,9 @@ bool Behaviour::ReceiveMessage(std::string_view message, const std::string& text
       try {
         call(*this, text);
       } catch (const std::exception& e) {
-        Log::Exception(fmt::format("{}.{}: {}", name(), message, e.what()));
+        Log::Exception("{}.{}: {}", name(), message, e.what());
       } catch (...) {
-        Log::Exception(fmt::format("{}.{}: unknown exception", name(), message));
+        Log::Exception("{}.{}: unknown exception", name(), message);
       }
     }
   }

@@ -11,6 +11,18 @@
 
 namespace engine {
 
+// The per-frame callbacks a behaviour can be walked for.
+enum class FrameCalls : std::uint8_t {
+  None = 0,
+  Update = 1u << 0,
+  LateUpdate = 1u << 1,
+  FixedUpdate = 1u << 2,
+};
+
+constexpr FrameCalls operator|(FrameCalls a, FrameCalls b) noexcept {
+  return static_cast<FrameCalls>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+
 namespace detail {
 class BehaviourList;
 class InvokeScheduler;
@@ -25,15 +37,15 @@ class Lifecycle;
 // - OnEnable each time the behaviour becomes active and enabled (right after Awake the first time).
 // - Start once, in the frame's start pass, before the first Update/LateUpdate/FixedUpdate, and only
 //   once the behaviour is active and enabled.
-// - Update, LateUpdate, FixedUpdate while active and enabled; a behaviour that does not override
-//   one of them is dropped from that walk after its first call, so per-frame cost is opt-in.
+// - Update, LateUpdate, FixedUpdate while active and enabled, each only for a behaviour that
+//   declared it with AddFrameCalls, so per-frame cost is opt-in and never guessed from what runs.
 // - OnDisable when it stops being active and enabled, and before OnDestroy.
 // - OnDestroy when destroyed, only if Awake ran.
 class Behaviour : public Component {
  public:
   Behaviour() = default;
-  // The copy keeps the enabled flag, registered methods and which callbacks are overridden; its
-  // lifecycle starts anew (no Awake or Start has run for it).
+  // The copy keeps the enabled flag, registered methods and declared frame calls; its lifecycle
+  // starts anew (no Awake or Start has run for it).
   Behaviour(const Behaviour& other);
   ~Behaviour() override;
 
@@ -68,12 +80,17 @@ class Behaviour : public Component {
   void StopAllRoutines();
 
  protected:
+  // Declares, from the constructor, which of Update, LateUpdate and FixedUpdate this behaviour is
+  // walked for; a derived class adds its own to those of its bases. The set is read when the
+  // behaviour is added to an object and cannot change afterwards.
+  void AddFrameCalls(FrameCalls calls) noexcept;
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update();
-  virtual void LateUpdate();
-  virtual void FixedUpdate();
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -97,8 +114,12 @@ class Behaviour : public Component {
   void AddReceiver(std::string_view name, std::function<void(Behaviour&, const std::string&)> call);
   int FindMethod(std::string_view name) const noexcept;
 
-  // Which of Update, LateUpdate, FixedUpdate (bits 0, 1, 2) this class overrides, as far as known.
-  std::uint8_t overrides_ = 0b111;
+  bool Walked(FrameCalls call) const noexcept {
+    return (frameCalls_ & static_cast<std::uint8_t>(call)) != 0;
+  }
+
+  // The FrameCalls bits declared by the constructors.
+  std::uint8_t frameCalls_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

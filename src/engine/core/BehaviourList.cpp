@@ -37,7 +37,6 @@ void BehaviourList::Run() {
   static constexpr void (Behaviour::*kCallbacks[])() = {&Behaviour::Update, &Behaviour::LateUpdate,
                                                         &Behaviour::FixedUpdate};
   const auto callback = kCallbacks[kind_];
-  const auto bit = static_cast<std::uint8_t>(1u << kind_);
   walking_ = true;
   const std::size_t count = items_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -46,10 +45,6 @@ void BehaviourList::Run() {
       continue;
     }
     Lifecycle::Call(*behaviour, callback);
-    // Still listed (the callback may have disabled it) but found not to override the callback.
-    if (items_[i] == behaviour && (behaviour->overrides_ & bit) == 0) {
-      Remove(*behaviour);
-    }
   }
   walking_ = false;
   Compact();

@@ -21,8 +21,7 @@ class BehaviourList {
 
   void Add(Behaviour& behaviour);
   void Remove(Behaviour& behaviour) noexcept;
-  // Calls the callback of every started behaviour in the list; one that turns out not to
-  // override it leaves the list.
+  // Calls the callback of every started behaviour in the list.
   void Run();
   void Clear() noexcept;
   std::size_t size() const noexcept { return items_.size() - holes_; }

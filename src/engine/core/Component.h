@@ -23,8 +23,7 @@ class Component : public Object {
   Component(const Component& other);
   ~Component() override;
 
-  // Instantiate copies each component through this: a concrete component returns
-  // std::make_unique<Itself>(*this).
+  // Instantiate copies each component through this; Cloneable implements it for every component.
   virtual std::unique_ptr<Component> Clone() const = 0;
 
   GameObject& gameObject() const noexcept { return *gameObject_; }

@@ -83,11 +83,9 @@ void InvokeScheduler::Run() {
     try {
       invoke(*target);
     } catch (const std::exception& e) {
-      Log::Exception(
-          fmt::format("{}.{}: {}", target->name(), target->methods_[method].name, e.what()));
+      Log::Exception("{}.{}: {}", target->name(), target->methods_[method].name, e.what());
     } catch (...) {
-      Log::Exception(
-          fmt::format("{}.{}: unknown exception", target->name(), target->methods_[method].name));
+      Log::Exception("{}.{}: unknown exception", target->name(), target->methods_[method].name);
     }
   }
   std::erase_if(calls, [](const Call& call) { return call.cancelled; });

@@ -45,21 +45,21 @@ void Lifecycle::Call(Behaviour& behaviour, void (Behaviour::*callback)()) {
   try {
     (behaviour.*callback)();
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("{}: {}", behaviour.name(), e.what()));
+    Log::Exception("{}: {}", behaviour.name(), e.what());
   } catch (...) {
-    Log::Exception(fmt::format("{}: unknown exception", behaviour.name()));
+    Log::Exception("{}: unknown exception", behaviour.name());
   }
 }
 
 void Lifecycle::Enter(Behaviour& behaviour) {
   behaviour.live_ = true;
-  if (behaviour.overrides_ & 1u) {
+  if (behaviour.Walked(FrameCalls::Update)) {
     updateList.Add(behaviour);
   }
-  if (behaviour.overrides_ & 2u) {
+  if (behaviour.Walked(FrameCalls::LateUpdate)) {
     lateUpdateList.Add(behaviour);
   }
-  if (behaviour.overrides_ & 4u) {
+  if (behaviour.Walked(FrameCalls::FixedUpdate)) {
     fixedUpdateList.Add(behaviour);
   }
   if (!behaviour.started_ && !behaviour.startQueued_) {
@@ -90,7 +90,7 @@ void Lifecycle::Activate(GameObject& object) {
       try {
         behaviour->Awake();
       } catch (const std::exception& e) {
-        Log::Exception(fmt::format("{}: {}", behaviour->name(), e.what()));
+        Log::Exception("{}: {}", behaviour->name(), e.what());
         behaviour->enabled_ = false;
       }
     }
@@ -161,7 +161,7 @@ void Lifecycle::Attached(Behaviour& behaviour) {
   try {
     behaviour.Awake();
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("{}: {}", behaviour.name(), e.what()));
+    Log::Exception("{}: {}", behaviour.name(), e.what());
     behaviour.enabled_ = false;
   }
   if (object.activeInHierarchy_ && behaviour.enabled_ && !behaviour.live_) {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <fmt/format.h>
-
 #include <functional>
-#include <string>
+#include <initializer_list>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/core/LogArgument.h"
+#include "engine/core/LogFormat.h"
 
 namespace engine {
 
@@ -21,20 +23,28 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Exception(std::string_view text) { Write(LogLevel::Exception, text); }
 
+  // Formatted lines: "{}" fields as in std::format, the format checked against the arguments at
+  // compile time; the formatting itself happens only when the line is written.
   template <class... Args>
-  static void Info(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+  static void Info(LogFormat<std::type_identity_t<Args>...> format, const Args&... args) {
+    WriteFormatted(LogLevel::Info, format.text(), {LogArgument(args)...});
   }
   template <class... Args>
-  static void Warning(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+  static void Warning(LogFormat<std::type_identity_t<Args>...> format, const Args&... args) {
+    WriteFormatted(LogLevel::Warning, format.text(), {LogArgument(args)...});
   }
   template <class... Args>
-  static void Error(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+  static void Error(LogFormat<std::type_identity_t<Args>...> format, const Args&... args) {
+    WriteFormatted(LogLevel::Error, format.text(), {LogArgument(args)...});
+  }
+  template <class... Args>
+  static void Exception(LogFormat<std::type_identity_t<Args>...> format, const Args&... args) {
+    WriteFormatted(LogLevel::Exception, format.text(), {LogArgument(args)...});
   }
 
   static void Write(LogLevel level, std::string_view text);
+  static void WriteFormatted(LogLevel level, std::string_view format,
+                             std::initializer_list<LogArgument> arguments);
 
   static bool enabled();
   static void SetEnabled(bool enabled);

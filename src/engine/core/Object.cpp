@@ -1,7 +1,6 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/core/CloneRemap.h"
 
 namespace engine {
@@ -68,7 +67,7 @@ ObjectHandle CloneRemap::Find(ObjectHandle original) const noexcept {
 }
 
 void CloneRemap::Activate() {
-  assert(activeRemap == nullptr && "CloneRemap::Activate: another copy is already being made");
+  ENGINE_ASSERT(activeRemap == nullptr, "CloneRemap::Activate: another copy is already being made");
   activeRemap = this;
   active_ = true;
 }

@@ -28,16 +28,12 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 Transform::Transform(const Transform& other)
-    : Component(other),
+    : Cloneable(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
 Transform::~Transform() = default;
-
-std::unique_ptr<Component> Transform::Clone() const {
-  return std::make_unique<Transform>(*this);
-}
 
 Transform& Transform::root() noexcept {
   Transform* t = this;

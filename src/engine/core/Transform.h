@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -26,13 +27,12 @@ enum class Space { Self, World };
 // The world matrix and world rotation are cached. Invariant: a transform whose cache is stale has
 // only descendants whose caches are stale too, so a local change marks the subtree stale and stops
 // at the first transform that already was; a read refreshes from the nearest fresh ancestor down.
-class Transform final : public Component {
+class Transform final : public Cloneable<Transform, Component> {
  public:
   Transform() = default;
   // A copy takes the local pose only; Instantiate rebuilds the children.
   Transform(const Transform& other);
   ~Transform() override;
-  std::unique_ptr<Component> Clone() const override;
 
   Transform* parent() const noexcept { return parent_; }
   Transform& root() noexcept;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/FxWorld.h"
+#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -23,22 +24,20 @@ constexpr double kTimeSlack = 1e-5;
 constexpr double kCountSlack = 1e-4;
 constexpr double kShortestCycle = 1e-3;
 
-std::uint32_t nextSeed = 0x9E3779B9u;
-
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(nextSeed += 0x6D2B79F5u) {
+ParticleSystem::ParticleSystem() {
+  AddFrameCalls(FrameCalls::LateUpdate);
   SetMaxParticles(kDefaultMaxParticles);
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other),
+    : Cloneable(other),
       main(other.main),
       emission(other.emission),
       shape(other.shape),
       sizeOverLifetime(other.sizeOverLifetime),
-      colorOverLifetime(other.colorOverLifetime),
-      random_(nextSeed += 0x6D2B79F5u) {
+      colorOverLifetime(other.colorOverLifetime) {
   SetMaxParticles(other.maxParticles());
 }
 
@@ -149,14 +148,6 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
              : transform().TransformPoint(particle.position);
 }
 
-float ParticleSystem::Random01() noexcept {
-  // xorshift32: cheap, allocation-free and reproducible per seed.
-  random_ ^= random_ << 13;
-  random_ ^= random_ >> 17;
-  random_ ^= random_ << 5;
-  return static_cast<float>(random_ >> 8) * (1.0f / 16777216.0f);
-}
-
 void ParticleSystem::EmitOne(const ParticleEmitParams* params) {
   if (count_ >= maxParticles()) {
     return;
@@ -167,27 +158,29 @@ void ParticleSystem::EmitOne(const ParticleEmitParams* params) {
     case ParticleShapeType::None:
       break;
     case ParticleShapeType::Sphere: {
-      const float z = 2.0f * Random01() - 1.0f;
-      const float phi = glm::two_pi<float>() * Random01();
-      const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-      direction = glm::vec3(ring * std::cos(phi), ring * std::sin(phi), z);
-      position = direction * (shape.radius * std::cbrt(Random01()));
+      direction = Random::OnUnitSphere();
+      position = direction * (shape.radius * std::cbrt(Random::Value()));
       break;
     }
     case ParticleShapeType::Cone: {
-      const float r = std::sqrt(Random01());
-      const float phi = glm::two_pi<float>() * Random01();
+      const float r = std::sqrt(Random::Value());
+      const float phi = glm::two_pi<float>() * Random::Value();
       const glm::vec2 radial(std::cos(phi), std::sin(phi));
       position = glm::vec3(radial * (r * shape.radius), 0.0f);
       const float lean = glm::radians(shape.angle) * r;
       direction = glm::vec3(radial * std::sin(lean), std::cos(lean));
       break;
     }
-    case ParticleShapeType::Box:
-      position = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * shape.boxSize;
+    case ParticleShapeType::Box: {
+      // One statement per draw: the order of a call's arguments is left to the compiler.
+      const float x = Random::Value();
+      const float y = Random::Value();
+      const float z = Random::Value();
+      position = (glm::vec3(x, y, z) - 0.5f) * shape.boxSize;
       break;
+    }
   }
-  glm::vec3 velocity = direction * main.startSpeed.Evaluate(Random01());
+  glm::vec3 velocity = direction * main.startSpeed.Evaluate(Random::Value());
   if (main.simulationSpace == SimulationSpace::World) {
     position = transform().TransformPoint(position);
     velocity = transform().TransformDirection(velocity);
@@ -196,13 +189,13 @@ void ParticleSystem::EmitOne(const ParticleEmitParams* params) {
   Particle& p = pool_[static_cast<std::size_t>(count_++)];
   p.position = params && params->position ? *params->position : position;
   p.velocity = params && params->velocity ? *params->velocity : velocity;
-  p.startColor =
-      params && params->startColor ? *params->startColor : main.startColor.Evaluate(Random01());
+  p.startColor = params && params->startColor ? *params->startColor
+                                              : main.startColor.Evaluate(Random::Value());
   p.startSize =
-      params && params->startSize ? *params->startSize : main.startSize.Evaluate(Random01());
+      params && params->startSize ? *params->startSize : main.startSize.Evaluate(Random::Value());
   p.lifetime = params && params->startLifetime ? *params->startLifetime
-                                               : main.startLifetime.Evaluate(Random01());
-  p.rotation = main.startRotation.Evaluate(Random01());
+                                               : main.startLifetime.Evaluate(Random::Value());
+  p.rotation = main.startRotation.Evaluate(Random::Value());
   p.age = 0.0f;
 }
 

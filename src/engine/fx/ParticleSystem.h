@@ -11,6 +11,7 @@
 
 #include "engine/anim/Curve.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/fx/ParticleValues.h"
 
 namespace engine {
@@ -82,15 +83,12 @@ struct ParticleEmitParams {
 // A playing system emits by rate and bursts through each cycle of main.duration, starting over
 // when looping; a one-shot stops emitting at the end of its cycle and stops playing once its
 // last particle died. Particles already alive always finish their lives.
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
  public:
   ParticleSystem();
   // The copy has the settings, a pool of its own and no live particles.
   ParticleSystem(const ParticleSystem& other);
   ~ParticleSystem() override;
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<ParticleSystem>(*this);
-  }
 
   ParticleMain main;
   ParticleEmission emission;
@@ -103,7 +101,6 @@ class ParticleSystem : public Behaviour {
   int maxParticles() const noexcept { return static_cast<int>(pool_.size()); }
   // Allocates the pool; live particles beyond the new limit are dropped.
   void SetMaxParticles(int count);
-  void SetRandomSeed(std::uint32_t seed) noexcept { random_ = seed != 0 ? seed : 1; }
 
   // Starts a cycle from its beginning unless already playing.
   void Play();
@@ -134,7 +131,6 @@ class ParticleSystem : public Behaviour {
   void LateUpdate() override;
 
  private:
-  float Random01() noexcept;
   void EmitOne(const ParticleEmitParams* params);
   // Emits what the cycle owes up to seconds to into it.
   void EmitUntil(double to);
@@ -148,7 +144,6 @@ class ParticleSystem : public Behaviour {
   // Rate-driven particles emitted so far in this cycle, and the next burst due.
   std::int64_t rateEmitted_ = 0;
   std::size_t nextBurst_ = 0;
-  std::uint32_t random_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -11,12 +12,8 @@ class Material;
 
 // How its object's ParticleSystem is drawn: the material (a "Particles" shader tints and
 // textures each quad) and the sorting order among transparent draws.
-class ParticleSystemRenderer : public Component {
+class ParticleSystemRenderer : public Cloneable<ParticleSystemRenderer, Component> {
  public:
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<ParticleSystemRenderer>(*this);
-  }
-
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
   void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 

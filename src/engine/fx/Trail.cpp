@@ -1,10 +1,10 @@
 #include "engine/fx/Trail.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/FxWorld.h"
@@ -19,7 +19,9 @@ constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 Trail::Trail()
-    : points_(kDefaultCapacity), vertices_(static_cast<std::size_t>(kDefaultCapacity) * 4) {}
+    : points_(kDefaultCapacity), vertices_(static_cast<std::size_t>(kDefaultCapacity) * 4) {
+  AddFrameCalls(FrameCalls::LateUpdate);
+}
 
 void Trail::Clear() {
   first_ = 0;
@@ -27,7 +29,7 @@ void Trail::Clear() {
 }
 
 glm::vec3 Trail::GetPosition(int index) const {
-  assert(index >= 0 && index < count_ && "Trail::GetPosition: index beyond positionCount()");
+  ENGINE_ASSERT(index >= 0 && index < count_, "Trail::GetPosition: index beyond positionCount()");
   return At(index).position;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,12 +19,11 @@ class Material;
 // update whenever it has moved minVertexDistance from the last point; each point fades from the
 // start to the end width and colour over time seconds and is then dropped. Points live in a
 // ring of fixed capacity (the oldest gives way), so recording never allocates.
-class Trail : public Behaviour {
+class Trail : public Cloneable<Trail, Behaviour> {
  public:
   static constexpr int kDefaultCapacity = 256;
 
   Trail();
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Trail>(*this); }
 
   float time = 0.5f;  // seconds a point lives
   float startWidth = 0.1f;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 
 namespace engine {
 
@@ -13,12 +14,8 @@ class Rigidbody;
 // hull of the mesh's vertices, placed and scaled by this object's transform. Simulated bodies
 // always collide as hulls; convex only records what the content asked for. Meshes are shared
 // assets: give the collider a mesh again after editing it so the body rebuilds its shape.
-class MeshCollider : public Behaviour {
+class MeshCollider : public Cloneable<MeshCollider, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<MeshCollider>(*this);
-  }
-
   const std::shared_ptr<const Mesh>& sharedMesh() const noexcept { return mesh_; }
   void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
   bool convex() const noexcept { return convex_; }

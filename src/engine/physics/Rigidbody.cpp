@@ -18,7 +18,7 @@ constexpr float kMinimumMass = 1e-7f;
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour(other),
+    : Cloneable(other),
       mass_(other.mass_),
       isKinematic_(other.isKinematic_),
       useGravity_(other.useGravity_) {}

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -21,13 +22,12 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 //
 // Forces are only gathered here as velocity changes and applied at the next step. Kinematic
 // bodies follow their transform, ignore forces and velocity writes, and still push dynamic ones.
-class Rigidbody : public Behaviour {
+class Rigidbody : public Cloneable<Rigidbody, Behaviour> {
  public:
   Rigidbody() = default;
   // The copy has the settings, not the simulated state: it joins the world as a new body.
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Rigidbody>(*this); }
 
   float mass() const noexcept { return mass_; }
   // Kilograms; values below a small positive floor are raised to it.

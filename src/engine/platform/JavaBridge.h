@@ -33,7 +33,7 @@ class JavaBridge {
  public:
   // A boxed value. As an argument: bool, int32 (Java int), int64 (Java long), float or a UTF-8
   // string (Java String). As a result: monostate for void or Java's null, bool, a string or a
-  // string array.
+  // string array (a null element of a Java array reads as an empty text).
   using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, std::string,
                              std::vector<std::string>>;
 

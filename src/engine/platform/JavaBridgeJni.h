@@ -14,7 +14,10 @@ namespace engine {
 class JavaBridgeJni final : public JavaBridgeBackend {
  public:
   // `javaVm` is the process's JavaVM* (opaque here, so no JNI header reaches engine headers).
-  // A calling thread that is not attached to the VM is attached on its first call.
+  // A calling thread that is not attached to the VM is attached on its first call. Classes are
+  // looked up by the class loader JNI gives the calling thread: on a thread the VM did not start
+  // that is the system loader, so where the app's classes sit behind a loader of their own
+  // (Android), find them first on a thread Java called in on and keep the handles.
   explicit JavaBridgeJni(void* javaVm);
 
   JavaBridge::Class FindClass(std::string_view name) override;

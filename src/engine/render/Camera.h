@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/math/CameraMath.h"
 #include "engine/math/Ray.h"
 
@@ -15,10 +16,8 @@ namespace engine {
 // A view into the scene from its object's transform: left-handed, looking along local +z.
 // While enabled it is known to the render world; the main camera is the first enabled one whose
 // object is tagged "MainCamera".
-class Camera : public Behaviour {
+class Camera : public Cloneable<Camera, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
-
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;

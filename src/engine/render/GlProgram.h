@@ -1,8 +1,11 @@
 #pragma once
 
-#include <initializer_list>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/GlHandle.h"
 
 namespace engine {
 
@@ -29,25 +32,17 @@ class GlProgram {
     int mainTexture = -1;
   };
 
-  GlProgram() = default;
-  GlProgram(const GlProgram&) = delete;
-  GlProgram& operator=(const GlProgram&) = delete;
-  ~GlProgram();
+  // Compiles the shader's stages and links them. False, with the compiler's log written to the
+  // engine log, when a stage does not build; the program then stays empty.
+  bool Build(bool gles, const Shader& shader);
 
-  // Each stage is the concatenation of the named files after the version line and the prelude.
-  // False, with the compiler's log written to the engine log, when a stage does not build.
-  bool Build(bool gles, std::initializer_list<std::string_view> vertexFiles,
-             std::initializer_list<std::string_view> fragmentFiles, const Shader* properties);
-
-  void Release();
-
-  unsigned int id() const { return id_; }
+  unsigned int id() const { return program_.id(); }
   const Uniforms& uniforms() const { return uniforms_; }
   // Location of each shader property, in the order of Shader::properties().
   const std::vector<int>& propertyLocations() const { return propertyLocations_; }
 
  private:
-  unsigned int id_ = 0;
+  GlProgramHandle program_;
   Uniforms uniforms_;
   std::vector<int> propertyLocations_;
 };

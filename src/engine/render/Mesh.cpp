@@ -1,12 +1,12 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ bool AssignIfDifferent(std::vector<T>& dst, std::span<const T> src) {
 
 void ComputeNormals(std::span<const glm::vec3> vertices, std::span<const int> triangles,
                     std::span<glm::vec3> normals) {
-  assert(normals.size() == vertices.size() && "ComputeNormals: one normal per vertex");
+  ENGINE_ASSERT(normals.size() == vertices.size(), "ComputeNormals: one normal per vertex");
   std::fill(normals.begin(), normals.end(), glm::vec3(0.0f));
   const auto count = static_cast<int>(vertices.size());
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -120,8 +120,8 @@ void Mesh::SetTriangles(std::span<const int> triangles) {
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
-  assert(subMesh >= 0 && subMesh < subMeshCount() &&
-         "Mesh::SetTriangles: sub-mesh index out of range; call SetSubMeshCount first");
+  ENGINE_ASSERT(subMesh >= 0 && subMesh < subMeshCount(),
+                "Mesh::SetTriangles: sub-mesh index out of range; call SetSubMeshCount first");
   if (!IndicesInRange(triangles, "SetTriangles")) {
     return;
   }
@@ -147,14 +147,14 @@ void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
 }
 
 std::span<const int> Mesh::GetTriangles(int subMesh) const {
-  assert(subMesh >= 0 && subMesh < subMeshCount() && "Mesh::GetTriangles: no such sub-mesh");
+  ENGINE_ASSERT(subMesh >= 0 && subMesh < subMeshCount(), "Mesh::GetTriangles: no such sub-mesh");
   const SubMesh& range = subMeshes_[static_cast<std::size_t>(subMesh)];
   return std::span<const int>(triangles_)
       .subspan(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.count));
 }
 
 void Mesh::SetSubMeshCount(int count) {
-  assert(count >= 1 && "Mesh::SetSubMeshCount: a mesh has at least one sub-mesh");
+  ENGINE_ASSERT(count >= 1, "Mesh::SetSubMeshCount: a mesh has at least one sub-mesh");
   const auto wanted = static_cast<std::size_t>(count);
   if (wanted == subMeshes_.size()) {
     return;

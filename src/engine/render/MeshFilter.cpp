@@ -2,12 +2,6 @@
 
 namespace engine {
 
-std::unique_ptr<Component> MeshFilter::Clone() const {
-  auto copy = std::make_unique<MeshFilter>(*this);
-  copy->ownsMesh_ = false;
-  return copy;
-}
-
 const std::shared_ptr<Mesh>& MeshFilter::mesh() {
   if (!ownsMesh_) {
     auto copy = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();

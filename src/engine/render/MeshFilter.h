@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
 
@@ -10,11 +11,12 @@ namespace engine {
 
 // Holds the mesh its object's renderer draws. Meshes are shared assets: copies of the object
 // share the mesh, and code that edits a mesh copies it first, which mesh() does for it.
-class MeshFilter : public Component {
+class MeshFilter : public Cloneable<MeshFilter, Component> {
  public:
+  MeshFilter() = default;
   // The copy shares whatever mesh this filter shows, its private copy included, and makes a
   // private copy of its own on its first mesh().
-  std::unique_ptr<Component> Clone() const override;
+  MeshFilter(const MeshFilter& other) : Cloneable(other), mesh_(other.mesh_) {}
 
   const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
   // Drops a private copy made by mesh(); the next mesh() copies the new mesh.

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/render/RendererMaterials.h"
 
 namespace engine {
@@ -12,12 +13,8 @@ class Material;
 
 // Draws its object's MeshFilter mesh, sub-mesh i with material i (the last material serves
 // sub-meshes beyond the list). Enabled and active renderers are known to the render world.
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Cloneable<MeshRenderer, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<MeshRenderer>(*this);
-  }
-
   const std::shared_ptr<Material>& sharedMaterial() const { return materials_.shared(0); }
   void SetSharedMaterial(std::shared_ptr<Material> material) {
     materials_.SetShared(std::move(material), 0);

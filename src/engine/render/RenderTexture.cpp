@@ -8,22 +8,12 @@
 
 namespace engine {
 
-RenderTexture::~RenderTexture() {
-  Release();
-}
-
 void RenderTexture::Release() {
-  if (drawFramebuffer_ == 0) {
-    return;
-  }
-  glDeleteFramebuffers(1, &drawFramebuffer_);
-  glDeleteRenderbuffers(1, &colorBuffer_);
-  glDeleteRenderbuffers(1, &depthBuffer_);
-  if (resolveFramebuffer_ != 0) {
-    glDeleteFramebuffers(1, &resolveFramebuffer_);
-    glDeleteRenderbuffers(1, &resolveColorBuffer_);
-  }
-  drawFramebuffer_ = resolveFramebuffer_ = colorBuffer_ = depthBuffer_ = resolveColorBuffer_ = 0;
+  drawFramebuffer_.Reset();
+  resolveFramebuffer_.Reset();
+  colorBuffer_.Reset();
+  depthBuffer_.Reset();
+  resolveColorBuffer_.Reset();
 }
 
 bool RenderTexture::Create(int width, int height, int samples) {
@@ -31,26 +21,27 @@ bool RenderTexture::Create(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   const GLsizei count = samples > 1 ? samples : 0;
-  glGenFramebuffers(1, &drawFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-  glGenRenderbuffers(1, &colorBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  drawFramebuffer_ = GlFramebufferHandle::Create();
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_.id());
+  colorBuffer_ = GlRenderbufferHandle::Create();
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_.id());
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  glGenRenderbuffers(1, &depthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            colorBuffer_.id());
+  depthBuffer_ = GlRenderbufferHandle::Create();
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_.id());
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depthBuffer_);
+                            depthBuffer_.id());
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete && count > 0) {
-    glGenFramebuffers(1, &resolveFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-    glGenRenderbuffers(1, &resolveColorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColorBuffer_);
+    resolveFramebuffer_ = GlFramebufferHandle::Create();
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_.id());
+    resolveColorBuffer_ = GlRenderbufferHandle::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColorBuffer_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              resolveColorBuffer_);
+                              resolveColorBuffer_.id());
     complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -67,14 +58,14 @@ void RenderTexture::ReadPixels(PixelBuffer& out) const {
     out = {};
     return;
   }
-  if (resolveFramebuffer_ != 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+  if (resolveFramebuffer_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_.id());
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  ReadFramebuffer(resolveFramebuffer_ != 0 ? resolveFramebuffer_ : drawFramebuffer_, width_,
+  ReadFramebuffer(resolveFramebuffer_ ? resolveFramebuffer_.id() : drawFramebuffer_.id(), width_,
                   height_, out);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/GlHandle.h"
 #include "engine/render/PixelBuffer.h"
 
 namespace engine {
@@ -9,19 +10,14 @@ namespace engine {
 // life; Create() returns false (and the target stays unusable) without one.
 class RenderTexture {
  public:
-  RenderTexture() = default;
-  RenderTexture(const RenderTexture&) = delete;
-  RenderTexture& operator=(const RenderTexture&) = delete;
-  ~RenderTexture();
-
   // samples > 1 draws multisampled and resolves when read.
   bool Create(int width, int height, int samples = 0);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool valid() const { return drawFramebuffer_ != 0; }
+  bool valid() const { return static_cast<bool>(drawFramebuffer_); }
   // The framebuffer drawing goes to.
-  unsigned int drawFramebuffer() const { return drawFramebuffer_; }
+  unsigned int drawFramebuffer() const { return drawFramebuffer_.id(); }
 
   // Resolves if multisampled and copies the pixels out, top row first.
   void ReadPixels(PixelBuffer& out) const;
@@ -31,11 +27,12 @@ class RenderTexture {
 
   int width_ = 0;
   int height_ = 0;
-  unsigned int drawFramebuffer_ = 0;
-  unsigned int resolveFramebuffer_ = 0;  // only when multisampled
-  unsigned int colorBuffer_ = 0;
-  unsigned int depthBuffer_ = 0;
-  unsigned int resolveColorBuffer_ = 0;
+  // Renderbuffers before the framebuffers they are attached to, so those are deleted first.
+  GlRenderbufferHandle colorBuffer_;
+  GlRenderbufferHandle depthBuffer_;
+  GlRenderbufferHandle resolveColorBuffer_;  // only when multisampled
+  GlFramebufferHandle drawFramebuffer_;
+  GlFramebufferHandle resolveFramebuffer_;  // only when multisampled
 };
 
 // Copies the pixels of a bound read framebuffer, flipping GL's bottom-up rows to top first.

@@ -10,7 +10,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -62,7 +61,7 @@ std::span<MeshRenderer* const> RenderWorld::renderers() {
 }
 
 void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
-                         const RenderTexture* target) {
+                         const RenderTexture* target, Overlay overlay) {
   const Lists& all = lists();
   Camera* camera = Camera::main();
   if (camera == nullptr && !all.cameras.empty())
@@ -91,7 +90,8 @@ void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
         renderer.Draw(mesh, i, *material, world, meshRenderer->sortingOrder);
     }
   }
-  UiSystem::Draw(renderer);
+  if (overlay != nullptr)
+    overlay(renderer);
   renderer.Render(camera->view(), camera->backgroundColor, target);
 }
 

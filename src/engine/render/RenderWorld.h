@@ -27,11 +27,15 @@ class RenderWorld {
   static std::span<Camera* const> cameras();
   static std::span<MeshRenderer* const> renderers();
 
-  // The render hook: draws every enabled renderer from the main camera (or else the first
-  // enabled camera) lit by the first enabled light, into the target or the window's back buffer
-  // of pixelWidth × pixelHeight. Headless renderers and scenes without a camera draw nothing.
+  // Adds draws of a layer above this one (the UI) to the frame's list.
+  using Overlay = void (*)(Renderer& renderer);
+
+  // The render hook: draws every enabled renderer, then what the overlay adds, from the main
+  // camera (or else the first enabled camera) lit by the first enabled light, into the target or
+  // the window's back buffer of pixelWidth × pixelHeight. Headless renderers and scenes without a
+  // camera draw nothing and do not run the overlay.
   static void Render(Renderer& renderer, int pixelWidth, int pixelHeight,
-                     const RenderTexture* target = nullptr);
+                     const RenderTexture* target = nullptr, Overlay overlay = nullptr);
 };
 
 }  // namespace engine

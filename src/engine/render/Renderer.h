@@ -62,8 +62,9 @@ struct RenderStats {
   int textureUploads = 0;
 };
 
-// Draws the frame's draw list with OpenGL 3.3 core / GLES 3.0. Until Initialize() succeeds (the
-// headless form: no window, no context) every call is accepted and nothing touches GL.
+// Collects the frame's draws into a draw list and hands it, sorted, to the GL backend (OpenGL 3.3
+// core / GLES 3.0). Until Initialize() succeeds (the headless form: no window, no context) every
+// call is accepted and nothing touches GL.
 //
 // Each frame, callers add draws and then Render() draws and empties the list. Meshes and textures
 // are uploaded on first use and again only when their version() changed, in place when the size
@@ -77,7 +78,9 @@ class Renderer {
   // Must run while the GL context is still current (destroy the renderer before the window).
   ~Renderer();
 
-  // Builds the programs in the current context. False, logged, and still headless on failure.
+  // Builds the engine shaders' programs in the current context; a registered shader's is built
+  // the first frame it is drawn (one that fails is logged and draws nothing). False, logged, and
+  // still headless when an engine shader's program fails.
   bool Initialize(bool gles);
   bool active() const;
 

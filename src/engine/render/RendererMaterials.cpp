@@ -1,6 +1,6 @@
 #include "engine/render/RendererMaterials.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ const std::shared_ptr<Material>& RendererMaterials::shared(int index) const {
 }
 
 void RendererMaterials::SetShared(std::shared_ptr<Material> material, int index) {
-  assert(index >= 0 && "RendererMaterials::SetShared: negative material index");
+  ENGINE_ASSERT(index >= 0, "RendererMaterials::SetShared: negative material index");
   if (index >= count())
     SetCount(index + 1);
   materials_[static_cast<std::size_t>(index)] = std::move(material);
@@ -23,7 +23,7 @@ void RendererMaterials::SetCount(int count) {
 }
 
 const std::shared_ptr<Material>& RendererMaterials::Instance(int index) {
-  assert(index >= 0 && index < count() && "RendererMaterials::Instance: no material there");
+  ENGINE_ASSERT(index >= 0 && index < count(), "RendererMaterials::Instance: no material there");
   auto& material = materials_[static_cast<std::size_t>(index)];
   if (material && !instanced_[static_cast<std::size_t>(index)]) {
     auto copy = std::make_shared<Material>(*material);

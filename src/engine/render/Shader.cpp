@@ -1,6 +1,10 @@
 #include "engine/render/Shader.h"
 
-#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -11,53 +15,105 @@ constexpr glm::vec4 Scalar(float value) {
   return {value, 0.0f, 0.0f, 0.0f};
 }
 
-constexpr std::array kStandardProperties{
-    ShaderProperty{"_Color", ShaderPropertyType::Color, kWhite},
-    ShaderProperty{"_Glossiness", ShaderPropertyType::Float, Scalar(0.5f)},
-};
+ShaderProperty ColorProperty() {
+  return {"_Color", ShaderPropertyType::Color, kWhite};
+}
 
-// Default limits leave the whole part in the first band until content says otherwise.
-constexpr std::array kPencilProperties{
-    ShaderProperty{"_Color", ShaderPropertyType::Color, kWhite},
-    ShaderProperty{"_Color2", ShaderPropertyType::Color, kWhite},
-    ShaderProperty{"_Color3", ShaderPropertyType::Color, kWhite},
-    ShaderProperty{"_Color4", ShaderPropertyType::Color, kWhite},
-    ShaderProperty{"_Height1", ShaderPropertyType::Float, Scalar(0.0f)},
-    ShaderProperty{"_Height2", ShaderPropertyType::Float, Scalar(0.0f)},
-    ShaderProperty{"_Height3", ShaderPropertyType::Float, Scalar(0.0f)},
-    ShaderProperty{"_Glossiness", ShaderPropertyType::Float, Scalar(0.0f)},
-};
-
-constexpr std::array kColorOnly{
-    ShaderProperty{"_Color", ShaderPropertyType::Color, kWhite},
-};
-
-constexpr std::array kShaders{
-    Shader{"Standard", ShaderKind::Standard, kGeometryQueue, kStandardProperties},
-    Shader{"Custom/Pencil", ShaderKind::Pencil, kGeometryQueue, kPencilProperties},
-    Shader{"Unlit/Transparent", ShaderKind::UnlitTransparent, kTransparentQueue, kColorOnly},
-    Shader{"Particles", ShaderKind::Particles, kTransparentQueue, kColorOnly},
-    Shader{"UI", ShaderKind::UI, kTransparentQueue, kColorOnly},
-};
+// The built-ins, at the indices Standard(), Particles() and UI() rely on.
+enum BuiltIn : std::size_t { kStandard, kUnlitTransparent, kParticles, kUI };
 
 }  // namespace
 
-const Shader* Shader::Find(std::string_view name) {
-  for (const Shader& shader : kShaders) {
-    if (shader.name() == name) {
-      return &shader;
-    }
+// Shaders by index, each on the heap, so registering never moves the ones materials point at.
+class ShaderRegistry {
+ public:
+  static ShaderRegistry& Instance() {
+    static ShaderRegistry instance;
+    return instance;
   }
-  return nullptr;
+
+  const Shader* Find(std::string_view name) const {
+    for (const auto& shader : shaders_) {
+      if (shader->name() == name) {
+        return shader.get();
+      }
+    }
+    return nullptr;
+  }
+
+  const Shader& Add(ShaderDefinition definition, bool builtIn) {
+    return *shaders_.emplace_back(
+        std::unique_ptr<Shader>(new Shader(std::move(definition), shaders_.size(), builtIn)));
+  }
+
+  std::size_t count() const { return shaders_.size(); }
+  const Shader& At(std::size_t index) const { return *shaders_.at(index); }
+
+ private:
+  ShaderRegistry() {
+    Add({"Standard",
+         kGeometryQueue,
+         {ColorProperty(), {"_Glossiness", ShaderPropertyType::Float, Scalar(0.5f)}},
+         {"Lit.vert"},
+         {"Lighting.glsl", "Standard.frag"}},
+        true);
+    Add({"Unlit/Transparent",
+         kTransparentQueue,
+         {ColorProperty()},
+         {"Unlit.vert"},
+         {"UnlitTransparent.frag"}},
+        true);
+    Add({"Particles", kTransparentQueue, {ColorProperty()}, {"Particles.vert"}, {"Particles.frag"}},
+        true);
+    Add({"UI", kTransparentQueue, {ColorProperty()}, {"UI.vert"}, {"UI.frag"}}, true);
+  }
+
+  std::vector<std::unique_ptr<Shader>> shaders_;
+};
+
+Shader::Shader(ShaderDefinition definition, std::size_t index, bool builtIn)
+    : definition_(std::move(definition)), index_(index), builtIn_(builtIn) {}
+
+const Shader& Shader::Register(ShaderDefinition definition) {
+  ShaderRegistry& registry = ShaderRegistry::Instance();
+  if (const Shader* existing = registry.Find(definition.name)) {
+    if (existing->definition_ != definition) {
+      Log::Error("Shader::Register: \"{}\" is already a different shader; keeping the first",
+                 definition.name);
+    }
+    return *existing;
+  }
+  return registry.Add(std::move(definition), false);
+}
+
+const Shader* Shader::Find(std::string_view name) {
+  return ShaderRegistry::Instance().Find(name);
 }
 
 const Shader& Shader::Standard() {
-  return kShaders[0];
+  return At(kStandard);
+}
+
+const Shader& Shader::Particles() {
+  return At(kParticles);
+}
+
+const Shader& Shader::UI() {
+  return At(kUI);
+}
+
+std::size_t Shader::count() {
+  return ShaderRegistry::Instance().count();
+}
+
+const Shader& Shader::At(std::size_t index) {
+  return ShaderRegistry::Instance().At(index);
 }
 
 int Shader::FindProperty(std::string_view name) const {
-  for (std::size_t i = 0; i < properties_.size(); ++i) {
-    if (properties_[i].name == name) {
+  const std::vector<ShaderProperty>& properties = definition_.properties;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (properties[i].name == name) {
       return static_cast<int>(i);
     }
   }

@@ -1,9 +1,9 @@
 #include "engine/render/Sprite.h"
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -11,10 +11,11 @@ namespace engine {
 
 Sprite::Sprite(std::shared_ptr<const Texture> texture, PixelRect rect, glm::vec2 pivot)
     : texture_(std::move(texture)), rect_(rect), pivot_(pivot) {
-  assert(texture_ != nullptr && "Sprite: a sprite needs a texture");
-  assert(rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
-         rect.x + rect.width <= texture_->width() && rect.y + rect.height <= texture_->height() &&
-         "Sprite: the rectangle must be a non-empty part of the texture");
+  ENGINE_ASSERT(texture_ != nullptr, "Sprite: a sprite needs a texture");
+  ENGINE_ASSERT(rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+                    rect.x + rect.width <= texture_->width() &&
+                    rect.y + rect.height <= texture_->height(),
+                "Sprite: the rectangle must be a non-empty part of the texture");
 }
 
 std::shared_ptr<Sprite> Sprite::Create(const PixelBuffer& image) {

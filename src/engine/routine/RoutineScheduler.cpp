@@ -1,9 +1,9 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <cassert>
 #include <exception>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -178,7 +178,7 @@ void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
 }
 
 void SuspendRoutine(std::uint32_t index, RoutineWait wait, double seconds) noexcept {
-  assert(index < records.size() && "a routine waits only when run by Behaviour::StartRoutine");
+  ENGINE_ASSERT(index < records.size(), "a routine waits only when run by Behaviour::StartRoutine");
   Record& record = records[index];
   record.wait = wait;
   switch (wait) {
@@ -209,7 +209,7 @@ void SuspendRoutineOn(std::uint32_t index, bool (*poll)(void*), void* context) n
 }
 
 bool AwaitRoutine(std::uint32_t parentIndex, Routine&& child) {
-  assert(parentIndex < records.size() && "a routine waits only when run by StartRoutine");
+  ENGINE_ASSERT(parentIndex < records.size(), "a routine waits only when run by StartRoutine");
   const RoutineHandle parent = HandleOf(parentIndex);
   const RoutineHandle started = Launch(records[parentIndex].owner, std::move(child), parent);
   if (Find(started) == nullptr) {
@@ -322,7 +322,7 @@ void Routine::promise_type::unhandled_exception() const noexcept {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Exception(fmt::format("Routine: {}", e.what()));
+    Log::Exception("Routine: {}", e.what());
   } catch (...) {
     Log::Exception("Routine: unknown exception");
   }

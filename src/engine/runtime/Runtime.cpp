@@ -1,9 +1,9 @@
 #include "engine/runtime/Runtime.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Assert.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/WindowInputSource.h"
 #include "engine/ui/PermissionDialog.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ Runtime::Runtime() : Runtime(Options{}) {}
 
 Runtime::Runtime(const Options& options)
     : mode_(options.mode), renderer_(std::make_unique<Renderer>()) {
-  assert(currentRuntime == nullptr && "Runtime: only one runtime may live at a time");
+  ENGINE_ASSERT(currentRuntime == nullptr, "Runtime: only one runtime may live at a time");
   currentRuntime = this;
   if (mode_ != Mode::Headless) {
     OpenWindow(options);
@@ -162,7 +163,7 @@ void Runtime::EndFrame() {
   if (renderer_->active() && (target_ || mode_ == Mode::Windowed)) {
     const glm::ivec2 size = pixelSize();
     FxWorld::Submit(*renderer_);
-    RenderWorld::Render(*renderer_, size.x, size.y, target_.get());
+    RenderWorld::Render(*renderer_, size.x, size.y, target_.get(), &UiSystem::Draw);
     if (!capturePath_.empty()) {
       PixelBuffer pixels;
       const bool read =

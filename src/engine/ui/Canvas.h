@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,10 +19,8 @@ class Transform;
 //
 // A canvas inside another canvas's tree is a plain element of it. Root canvases draw in order of
 // sortingOrder, then in the order they were enabled; later ones are on top and are hit first.
-class Canvas final : public Behaviour {
+class Canvas final : public Cloneable<Canvas, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Canvas>(*this); }
-
   CanvasScaler scaler;
   int sortingOrder = 0;
 

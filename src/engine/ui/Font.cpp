@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 #include <ft2build.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
@@ -335,8 +335,8 @@ bool Font::hasFaces() const {
 }
 
 const FontFace& Font::face(int face) const {
-  assert(face >= 0 && face < static_cast<int>(impl_->faces.size()) &&
-         "Font::face: face number out of range; take it from a GlyphId of this font");
+  ENGINE_ASSERT(face >= 0 && face < static_cast<int>(impl_->faces.size()),
+                "Font::face: face number out of range; take it from a GlyphId of this font");
   return impl_->faces[face].file;
 }
 

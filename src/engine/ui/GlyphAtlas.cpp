@@ -1,9 +1,9 @@
 #include "engine/ui/GlyphAtlas.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -35,7 +35,7 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
 }
 
 GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(pageSize) {
-  assert(pageSize > 0 && "GlyphAtlas: the page size must be positive");
+  ENGINE_ASSERT(pageSize > 0, "GlyphAtlas: the page size must be positive");
   AddPage();
 }
 
@@ -77,7 +77,7 @@ void GlyphAtlas::Reserve(int width, int height, int& page, PixelRect& rect) {
   AddPage();
   Log::Info("GlyphAtlas: page {} started", pageCount() - 1);
   const bool placed = ReserveOnPage(pages_.back(), width, height, rect);
-  assert(placed && "GlyphAtlas::Reserve: a glyph that fits a page must fit an empty one");
+  ENGINE_ASSERT(placed, "GlyphAtlas::Reserve: a glyph that fits a page must fit an empty one");
   (void)placed;
   page = pageCount() - 1;
 }

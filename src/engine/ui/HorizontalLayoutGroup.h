@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/ui/RectLayout.h"
 
 namespace engine {
@@ -30,12 +31,8 @@ enum class TextAnchor {
 // the padding, and aligns the row and each child in it by childAlignment. While enabled it
 // places the children every UI pass (anchoring each to the top-left corner and writing its
 // anchored position); disabled, it leaves them where it last put them.
-class HorizontalLayoutGroup final : public Behaviour {
+class HorizontalLayoutGroup final : public Cloneable<HorizontalLayoutGroup, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<HorizontalLayoutGroup>(*this);
-  }
-
   float spacing = 0.0f;
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

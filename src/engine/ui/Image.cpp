@@ -9,8 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/math/MathUtil.h"
-#include "engine/render/GlyphTextures.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -21,10 +21,6 @@ constexpr int kCornerSegments = 8;
 constexpr int kCircleSegments = 64;
 
 }  // namespace
-
-std::unique_ptr<Component> Image::Clone() const {
-  return std::make_unique<Image>(*this);
-}
 
 void Image::SetFillAmount(float amount) {
   fillAmount_ = Clamp01(amount);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ShapeGeometry.h"
@@ -20,10 +21,8 @@ enum class ImageType { Simple, Filled };
 // over the shape (its rectangle of its texture; the pivot plays no part in placing the image). A
 // filled image shows only the part of its rectangle that its fill amount says (rectangles only;
 // shape and corners are ignored while filled).
-class Image final : public Graphic {
+class Image final : public Cloneable<Image, Graphic> {
  public:
-  std::unique_ptr<Component> Clone() const override;
-
   ImageShape shape = ImageShape::Rectangle;
   float cornerRadius = 0.0f;  // canvas units, for RoundedRectangle
   char32_t icon = 0;          // code point, for Icon

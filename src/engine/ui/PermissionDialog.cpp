@@ -170,11 +170,12 @@ PermissionDialog& PermissionDialog::Open(std::string_view permission,
   return dialog;
 }
 
-std::unique_ptr<Component> PermissionDialog::Clone() const {
-  auto copy = std::make_unique<PermissionDialog>(*this);
-  copy->answer_ = nullptr;
-  return copy;
-}
+PermissionDialog::PermissionDialog(const PermissionDialog& other)
+    : Cloneable(other),
+      permission_(other.permission_),
+      allow_(other.allow_),
+      deny_(other.deny_),
+      denyForever_(other.denyForever_) {}
 
 void PermissionDialog::Choose(PermissionAnswer answer) {
   if (!answer_) {

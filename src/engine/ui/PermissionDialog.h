@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/RuntimePermissions.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,7 @@ namespace engine {
 // first button pressed answers; the dialog then closes (at the end of the frame) and the answer
 // reaches RuntimePermissions, which remembers it. A dialog destroyed unanswered (the scene is
 // torn down) answers Deny, as dismissing the system's dialog does.
-class PermissionDialog final : public Behaviour {
+class PermissionDialog final : public Cloneable<PermissionDialog, Behaviour> {
  public:
   // Above the game's canvases, whatever their order.
   static constexpr int kSortingOrder = 30000;
@@ -34,8 +35,9 @@ class PermissionDialog final : public Behaviour {
   // "android.permission." prefix.
   static std::string Question(std::string_view permission);
 
+  PermissionDialog() = default;
   // A copy shows the same dialog but never answers: only the original holds the answer.
-  std::unique_ptr<Component> Clone() const override;
+  PermissionDialog(const PermissionDialog& other);
 
   const std::string& permission() const { return permission_; }
   Button* allowButton() const { return allow_.Get(); }

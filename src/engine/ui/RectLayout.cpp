@@ -1,13 +1,14 @@
 #include "engine/ui/RectLayout.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 
 float CanvasScaler::ScaleFactor(glm::vec2 screenSize) const {
-  assert(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
-         "CanvasScaler::ScaleFactor: the reference resolution must be positive");
+  ENGINE_ASSERT(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f,
+                "CanvasScaler::ScaleFactor: the reference resolution must be positive");
   if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) {
     return 1.0f;  // a minimised window has no size; keep the canvas usable
   }

@@ -15,10 +15,6 @@ glm::vec2 UiFrame::CanvasToLocal(glm::vec2 canvasPoint) const {
   return {local.x, local.y};
 }
 
-std::unique_ptr<Component> RectTransform::Clone() const {
-  return std::make_unique<RectTransform>(*this);
-}
-
 glm::vec2 RectTransform::anchoredPosition() const {
   const glm::vec3 p = transform().localPosition();
   return {p.x, p.y};

@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RectLayout.h"
 
@@ -32,10 +33,8 @@ struct UiFrame {
 // and sizeDelta is how much larger than the anchored area it is. The pivot is the fraction of the
 // rectangle placed at the anchored position, measured from the point the pivot picks between the
 // anchors. A parent without a RectTransform passes its parent's rectangle on unchanged.
-class RectTransform final : public Component {
+class RectTransform final : public Cloneable<RectTransform, Component> {
  public:
-  std::unique_ptr<Component> Clone() const override;
-
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};

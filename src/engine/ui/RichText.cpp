@@ -1,8 +1,8 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Utf8.h"
 
-#include <cassert>
 #include <optional>
 
 namespace engine {
@@ -110,7 +110,7 @@ bool RichText::ReadTag(std::string_view utf8, std::size_t& offset) {
 }
 
 std::string_view RichText::linkId(int link) const {
-  assert(link >= 0 && link < linkCount() && "RichText::linkId: link index out of range");
+  ENGINE_ASSERT(link >= 0 && link < linkCount(), "RichText::linkId: link index out of range");
   const LinkId& id = links_[link];
   return std::string_view(ids_).substr(id.begin, id.length);
 }

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -15,10 +16,8 @@ namespace engine {
 // The fill rectangle stretches from the left edge to the value and the handle sits at it (both by
 // their anchors, so they follow the slider's size). The pointer is measured against the handle's
 // parent rectangle (the slide area), else the fill's parent, else the slider's own.
-class Slider final : public Selectable {
+class Slider final : public Cloneable<Slider, Selectable> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Slider>(*this); }
-
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;

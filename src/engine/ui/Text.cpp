@@ -6,18 +6,14 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
-#include "engine/render/GlyphTextures.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 Text::Text() {
   color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f};
-}
-
-std::unique_ptr<Component> Text::Clone() const {
-  return std::make_unique<Text>(*this);
 }
 
 const TextLayout& Text::LayOut(const Rect& rect, float canvasScale) {

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Cloneable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextCache.h"
 #include "engine/ui/TextLayout.h"
@@ -17,10 +18,9 @@ namespace engine {
 // draw; the layout is redone only when the text, the size, the rectangle or a setting changed,
 // not for a change of alpha. Glyphs are rasterised at screen resolution (fontSize × the canvas
 // scale) so text stays sharp on any screen, while sizes stay in canvas units.
-class Text final : public Graphic {
+class Text final : public Cloneable<Text, Graphic> {
  public:
   Text();
-  std::unique_ptr<Component> Clone() const override;
 
   std::string text;
   int fontSize = 14;  // canvas units

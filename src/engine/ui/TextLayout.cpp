@@ -1,10 +1,10 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/core/Assert.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 #include <string_view>
 
@@ -78,8 +78,8 @@ float AlignedTop(VerticalAlign align, float box, float height) {
 
 void TextLayout::Layout(Font& font, GlyphAtlas& atlas, std::string_view text,
                         const TextSettings& settings) {
-  assert(settings.unitsPerPixel > 0.0f && settings.pixelSize > 0 &&
-         "TextLayout::Layout: pixel size and units per pixel must be positive");
+  ENGINE_ASSERT(settings.unitsPerPixel > 0.0f && settings.pixelSize > 0,
+                "TextLayout::Layout: pixel size and units per pixel must be positive");
   rich_.Parse(text, settings.richText);
   PlaceGlyphs(font, atlas, settings);
   BreakLines(settings);
@@ -213,7 +213,7 @@ void TextLayout::Emit(Font& font, const TextSettings& settings) {
 }
 
 std::u32string_view TextLayout::LineText(int line) const {
-  assert(line >= 0 && line < lineCount() && "TextLayout::LineText: line index out of range");
+  ENGINE_ASSERT(line >= 0 && line < lineCount(), "TextLayout::LineText: line index out of range");
   const Line& range = lines_[line];
   return std::u32string_view(rich_.text())
       .substr(static_cast<std::size_t>(range.begin),

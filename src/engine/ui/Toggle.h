@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -10,10 +11,8 @@
 namespace engine {
 
 // A switch that flips on a click. Its graphic (the check mark) shows only while it is on.
-class Toggle final : public Selectable {
+class Toggle final : public Cloneable<Toggle, Selectable> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Toggle>(*this); }
-
   Ref<Graphic> graphic;
   UiEvent<bool> onValueChanged;
 

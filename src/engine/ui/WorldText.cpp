@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/render/GlyphTextures.h"
+#include "engine/ui/GlyphTextures.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/ui/TextCache.h"
 #include "engine/ui/TextLayout.h"
 
@@ -17,10 +18,8 @@ class GlyphTextures;
 // A text in the scene (price labels on the shelf): laid out like a UI text, centred on the
 // object's origin in its local x/y plane and drawn with the object's world matrix in the
 // transparent layer, so it turns, scales and hides with the object.
-class WorldText final : public Behaviour {
+class WorldText final : public Cloneable<WorldText, Behaviour> {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<WorldText>(*this); }
-
   std::string text;
   glm::vec4 color{1.0f};
   int fontSize = 64;           // raster pixels

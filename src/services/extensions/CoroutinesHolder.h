@@ -40,10 +40,6 @@ class CoroutinesHolder final : public MonoSingleton<CoroutinesHolder> {
   using SpriteCallback = std::function<void(std::shared_ptr<engine::Sprite>)>;
   using RoutineFactory = std::function<engine::Routine()>;
 
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<CoroutinesHolder>(*this);
-  }
-
   // Plain forms: each returns the routine's handle, or none (and starts nothing) when the
   // callback is empty.
 

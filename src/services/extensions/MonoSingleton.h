@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -16,9 +17,9 @@
 //
 // Hooks: OnAwake runs from the engine's Awake, and only in the component that is the instance; a
 // duplicate removes itself and runs nothing more. Start and OnDestroy are the engine's own and do
-// nothing here.
+// nothing here. Per-frame calls are declared with AddFrameCalls, as for any behaviour.
 template <class T>
-class MonoSingleton : public engine::Behaviour {
+class MonoSingleton : public engine::Cloneable<T, engine::Behaviour> {
  public:
   // The single instance, found in the scene or made on first use: the first active T found
   // (by instance id) becomes it and every further one found is destroyed (the component, not its
@@ -73,7 +74,7 @@ void MonoSingleton<T>::Awake() {
   T* self = static_cast<T*>(this);
   if (!_instance) {
     _instance = self;
-    engine::Scene::current().DontDestroyOnLoad(GetRootTransform(transform()).gameObject());
+    engine::Scene::current().DontDestroyOnLoad(GetRootTransform(this->transform()).gameObject());
   } else if (_instance.Get() != self) {
     engine::Destroy(*this);
     return;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "services/extensions/MulticastEvent.h"
 
 // The receiving side of the publisher's plugin: the component on the scene object "UnityHelper"
@@ -16,7 +17,7 @@
 // Boolean texts are "true" or "false" in any letter case, white space around them ignored. A
 // boolean message with any other text raises nothing and is reported through the engine's error
 // log. String events get the text unchanged.
-class UnityHelper final : public engine::Behaviour {
+class UnityHelper final : public engine::Cloneable<UnityHelper, engine::Behaviour> {
  public:
   // The object the plugin addresses.
   static constexpr std::string_view kObjectName = "UnityHelper";
@@ -35,9 +36,6 @@ class UnityHelper final : public engine::Behaviour {
   static inline MulticastEvent<bool> UnityPermissionsRequestFinished;
 
   UnityHelper();
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<UnityHelper>(*this);
-  }
 
   // The plugin's messages, each registered under its own name.
   void Unity_BannerClickFinshedAdsCallBack(const std::string& strParam);

@@ -17,10 +17,6 @@ class UnityHelperFunc final : public MonoSingleton<UnityHelperFunc> {
   static constexpr std::string_view kClassName = "UnityHelperFunc";
   static constexpr std::string_view kPluginClass = "com.tavro.helper.U3dPlugin";
 
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<UnityHelperFunc>(*this);
-  }
-
   // The plugin's class, found the first time it is asked for and kept for the component's life.
   const engine::JavaBridge::Class& SendAndroidSDKFactory();
 

@@ -113,6 +113,17 @@ TEST_F(Sequencing, DelayRepeatsOnEveryLoop) {
   EXPECT_FLOAT_EQ(x, 0.75f);
 }
 
+TEST_F(Sequencing, DelayIsPartOfTheDurationBeforeTheFirstUpdate) {
+  Sequence delayedLast = Tweens::NewSequence().Append(Linear(x, 1, 1)).SetDelay(0.5f).SetLoops(2);
+  Sequence delayedFirst = Tweens::NewSequence().SetDelay(0.25f).Append(Linear(y, 1, 1));
+  for (int update = 0; update < 2; ++update) {
+    EXPECT_FLOAT_EQ(delayedLast.Duration(false), 1.5f) << "after " << update << " updates";
+    EXPECT_FLOAT_EQ(delayedLast.Duration(), 3.0f) << "after " << update << " updates";
+    EXPECT_FLOAT_EQ(delayedFirst.Duration(), 1.25f) << "after " << update << " updates";
+    Step(0.1f);
+  }
+}
+
 TEST_F(Sequencing, NestedSequencesFollowTheOuterPlayhead) {
   Sequence inner = Tweens::NewSequence().Append(Linear(x, 1, 1)).AppendCallback(Note("inner end"));
   Tweens::NewSequence().AppendInterval(0.5f).Append(inner).AppendCallback(Note("outer end"));

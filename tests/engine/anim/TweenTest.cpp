@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/math/Rotation.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -279,14 +280,11 @@ TEST_F(Tweening, AnExceptionInACallbackIsLoggedAndThePassGoesOn) {
   TweenX(1, 1).OnUpdate([] { throw std::runtime_error("boom"); });
   float y = 0;
   Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1);
-  std::vector<std::string> lines;
-  const Log::Sink previous =
-      Log::SetSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  LogCapture log;
   Step(0.5f);
-  Log::SetSink(previous);
   EXPECT_GT(y, 0);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("boom"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("boom"));
 }
 
 }  // namespace

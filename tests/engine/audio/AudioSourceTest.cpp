@@ -16,6 +16,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -266,20 +267,19 @@ TEST(AudioDevice, DefaultOutputOpensOnTheNullDriverAndHeadlessIsSilentWithOneLin
   source.Play();
   EXPECT_TRUE(device.isOpen()) << "opened lazily by the first Play";
 
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
-  AudioDevice::SetHeadless(true);
-  EXPECT_FALSE(device.isOpen());
-  for (int i = 0; i < 3; ++i) {
-    AudioSource& silent = MakeSource(Tone(0.5f));
-    silent.Play();
-    EXPECT_TRUE(silent.isPlaying());
+  {
+    LogCapture log;
+    AudioDevice::SetHeadless(true);
+    EXPECT_FALSE(device.isOpen());
+    for (int i = 0; i < 3; ++i) {
+      AudioSource& silent = MakeSource(Tone(0.5f));
+      silent.Play();
+      EXPECT_TRUE(silent.isPlaying());
+    }
+    source.Play();
+    EXPECT_FALSE(device.Open());
+    EXPECT_EQ(log.lines().size(), 1u);
   }
-  source.Play();
-  EXPECT_FALSE(device.Open());
-  Log::SetSink(old);
-  EXPECT_EQ(lines.size(), 1u);
   Scene::current().Clear();
   AudioDevice::SetHeadless(false);
 }

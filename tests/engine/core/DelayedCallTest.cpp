@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MessageQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -21,16 +23,16 @@ void Note(const std::string& what) {
 }
 
 // Registers its methods in the constructor, so copies made by Instantiate have them too.
-class Caller : public Behaviour {
+class Caller : public Cloneable<Caller, Behaviour> {
  public:
   Caller() {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate);
     RegisterMethod<Caller>("Ping", &Caller::Ping);
     RegisterMethod<Caller>("Pong", &Caller::Pong);
     RegisterMessage<Caller>("Hear", &Caller::Hear);
     RegisterMethod<Caller>("Fail", &Caller::Fail);
     RegisterMessage<Caller>("Shout", &Caller::Shout);
   }
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Caller>(*this); }
 
   void Ping() { Note(name() + ".Ping"); }
   void Pong() { Note(name() + ".Pong"); }
@@ -138,7 +140,7 @@ TEST_F(DelayedCalls, CallsKeepFiringWhileDisabledOrInactiveAndEndWithTheComponen
   LogCapture capture;
   driver.Step(3);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Ping1", "b.Ping1"}));
-  EXPECT_TRUE(capture.lines.empty());
+  EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(DelayedCalls, NothingFiresAtTimeScaleZero) {
@@ -168,7 +170,7 @@ TEST_F(DelayedCalls, UnknownMethodIsLoggedAndNotScheduled) {
   LogCapture capture;
   a.Invoke("Missing", 0);
   EXPECT_FALSE(a.IsInvoking());
-  EXPECT_EQ(capture.lines.size(), 1u);
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(DelayedCalls, MessagesArriveAtTheStartOfTheNextFrame) {
@@ -191,7 +193,7 @@ TEST_F(DelayedCalls, AnythingThrownByACallOrAMessageIsLoggedAndTheFrameGoesOn) {
   LogCapture capture;
   driver.Step(1);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Hear(y)1", "a.Ping1"}));
-  EXPECT_EQ(capture.lines.size(), 2u);
+  EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(DelayedCalls, MessageToAnUnknownObjectOrMethodLeavesOneLogLine) {
@@ -204,9 +206,9 @@ TEST_F(DelayedCalls, MessageToAnUnknownObjectOrMethodLeavesOneLogLine) {
   SendMessage("a", "Shout", "x");
   driver.Step(1);
   EXPECT_TRUE(Calls().empty());
-  ASSERT_EQ(capture.lines.size(), 3u);
-  EXPECT_NE(capture.lines[0].find("nobody"), std::string::npos);
-  EXPECT_NE(capture.lines[2].find("Shout"), std::string::npos);
+  ASSERT_EQ(capture.lines().size(), 3u);
+  EXPECT_NE(capture.lines()[0].find("nobody"), std::string::npos);
+  EXPECT_NE(capture.lines()[2].find("Shout"), std::string::npos);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -24,27 +25,12 @@ class EngineTest : public ::testing::Test {
   HeadlessDriver driver{0.02};
 };
 
-// Collects log lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
-  }
-  ~LogCapture() { Log::SetSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> lines;
-
- private:
-  Log::Sink previous_;
-};
-
 // A behaviour that writes "<object>:<callback>" into a shared journal for each callback.
-class Recorder : public Behaviour {
+class Recorder : public Cloneable<Recorder, Behaviour> {
  public:
-  explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {}
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Recorder>(*this); }
+  explicit Recorder(std::vector<std::string>& journal) : journal_(&journal) {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
+  }
 
  protected:
   void Awake() override { Note("Awake"); }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
@@ -158,11 +160,11 @@ TEST_F(Lifecycle, DelayedDestroyCountsGameTimeEvenWhileInactive) {
 }
 
 // A behaviour that enables, disables or adds others while the walk runs.
-class Meddler : public Behaviour {
+class Meddler : public Cloneable<Meddler, Behaviour> {
  public:
   std::function<void(Meddler&)> onUpdate;
   int updates = 0;
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Meddler>(*this); }
+  Meddler() { AddFrameCalls(FrameCalls::Update); }
 
  protected:
   void Update() override {
@@ -195,13 +197,74 @@ TEST_F(Lifecycle, UpdateWalkToleratesChangesMadeDuringIt) {
   EXPECT_EQ(second.updates, 0);  // first disabled again by the walk, before its turn
 }
 
-TEST_F(Lifecycle, BehaviourWithoutUpdateLeavesTheWalk) {
-  struct Idle : Behaviour {
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Idle>(*this); }
+// Overrides nothing, like a shared base that adds fields and helpers but no per-frame work.
+class QuietBase : public Cloneable<QuietBase, Behaviour> {
+ public:
+};
+
+// Calls up to the base's callbacks, as an override that is not sure what its base does should.
+class Chained : public Cloneable<Chained, QuietBase> {
+ public:
+  Chained() {
+    AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate);
+  }
+  int updates = 0;
+  int lateUpdates = 0;
+  int fixedUpdates = 0;
+
+ protected:
+  void Update() override {
+    QuietBase::Update();
+    ++updates;
+  }
+  void LateUpdate() override {
+    QuietBase::LateUpdate();
+    ++lateUpdates;
+  }
+  void FixedUpdate() override {
+    QuietBase::FixedUpdate();
+    ++fixedUpdates;
+  }
+};
+
+TEST_F(Lifecycle, OverrideThatCallsItsBaseStaysInEveryWalk) {
+  const Chained& chained = scene.CreateGameObject("a").AddComponent<Chained>();
+  const Chained& copy = Instantiate(chained);  // the copy keeps the declared calls
+  driver.Step(4);
+  for (const Chained* walked : {&chained, &copy}) {
+    EXPECT_EQ(walked->updates, 4);
+    EXPECT_EQ(walked->lateUpdates, 4);
+    EXPECT_EQ(walked->fixedUpdates, 3);  // the first frame's fixed step comes before Start
+  }
+}
+
+TEST_F(Lifecycle, FrameCallsDeclaredAfterAddingAreAMistakeTheAssertNames) {
+  struct Late : public Cloneable<Late, Behaviour> {
+    void Declare() { AddFrameCalls(FrameCalls::Update); }
   };
-  scene.CreateGameObject("a").AddComponent<Idle>();
-  driver.Step(1);
+  std::vector<std::string> messages;
+  const Assert::Handler previous = Assert::SetHandler(
+      [&](const Assert::Failure& failure) { messages.emplace_back(failure.message); });
+  scene.CreateGameObject("a").AddComponent<Late>().Declare();
+  Assert::SetHandler(previous);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("AddFrameCalls"), std::string::npos);
+}
+
+TEST_F(Lifecycle, OnlyDeclaredFrameCallsAreWalked) {
+  struct Late : public Cloneable<Late, Behaviour> {
+    Late() { AddFrameCalls(FrameCalls::LateUpdate); }
+    int updates = 0;
+    void Update() override { ++updates; }  // overridden but not declared
+  };
+  GameObject& a = scene.CreateGameObject("a");
+  a.AddComponent<QuietBase>();
+  const Late& late = a.AddComponent<Late>();
+  driver.Step(2);
+  EXPECT_EQ(late.updates, 0);
   EXPECT_EQ(detail::Lifecycle::updates().size(), 0u);
+  EXPECT_EQ(detail::Lifecycle::lateUpdates().size(), 1u);
+  EXPECT_EQ(detail::Lifecycle::fixedUpdates().size(), 0u);
 }
 
 }  // namespace

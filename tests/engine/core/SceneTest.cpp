@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,7 @@ struct Asset {
 };
 
 // Holds links inside and outside its hierarchy and a shared asset, as game templates do.
-class Linker : public Behaviour {
+class Linker : public Cloneable<Linker, Behaviour> {
  public:
   Ref<GameObject> child;
   Ref<Transform> outside;
@@ -27,7 +28,7 @@ class Linker : public Behaviour {
   std::vector<std::string>* journal = nullptr;
   bool started = false;
 
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Linker>(*this); }
+  Linker() { AddFrameCalls(FrameCalls::Update); }
 
  protected:
   void Awake() override { Note("Awake"); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -15,11 +16,11 @@ namespace engine::testing {
 namespace {
 
 // Counts fixed steps and what time looked like inside them.
-class StepCounter : public Behaviour {
+class StepCounter : public Cloneable<StepCounter, Behaviour> {
  public:
   int steps = 0;
   std::vector<float> fixedDeltas;
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<StepCounter>(*this); }
+  StepCounter() { AddFrameCalls(FrameCalls::FixedUpdate); }
 
  protected:
   void FixedUpdate() override {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Rotation.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(Transforms, ChildrenKeepSiblingOrderAndAreFoundByNameOrPath) {
   LogCapture log;
   root.SetParent(root.Find("a"));
   EXPECT_EQ(root.parent(), nullptr);
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

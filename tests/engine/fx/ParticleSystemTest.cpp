@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/FxWorld.h"
+#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -205,6 +206,35 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
                                            ShapeCase{ParticleShapeType::Cone, 2.0f, 0.866f},
                                            ShapeCase{ParticleShapeType::Box, 1.7321f, 1.0f},
                                            ShapeCase{ParticleShapeType::None, 0.0f, 1.0f}));
+
+TEST_F(ParticleTest, ASeededRunEmitsTheSameParticlesAgain) {
+  for (ParticleShapeType type :
+       {ParticleShapeType::Sphere, ParticleShapeType::Cone, ParticleShapeType::Box}) {
+    std::vector<Particle> runs[2];
+    for (std::vector<Particle>& run : runs) {
+      Random::SetSeed(11);
+      ParticleSystem& system = MakeSystem(false);
+      system.shape.type = type;
+      system.main.startSpeed = MinMaxFloat(1.0f, 3.0f);
+      system.main.startSize = MinMaxFloat(0.5f, 2.0f);
+      system.main.startLifetime = MinMaxFloat(1.0f, 4.0f);
+      system.main.startRotation = MinMaxFloat(0.0f, 360.0f);
+      system.main.startColor = MinMaxColor(glm::vec4(0.0f), glm::vec4(1.0f));
+      system.Emit(20);
+      run.assign(system.particles().begin(), system.particles().end());
+    }
+    ASSERT_EQ(runs[0].size(), 20u);
+    for (std::size_t i = 0; i < runs[0].size(); ++i) {
+      const Particle& a = runs[0][i];
+      const Particle& b = runs[1][i];
+      EXPECT_TRUE(a.position == b.position && a.velocity == b.velocity &&
+                  a.startColor == b.startColor && a.startSize == b.startSize &&
+                  a.rotation == b.rotation && a.lifetime == b.lifetime)
+          << "shape " << static_cast<int>(type) << ", particle " << i;
+    }
+    EXPECT_NE(runs[0][0].position, runs[0][1].position) << "particles differ within a run";
+  }
+}
 
 TEST_F(ParticleTest, QuadsTakeSizeAndColourOverLifetime) {
   ParticleSystem& system = MakeSystem(false);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -102,10 +103,10 @@ TEST_F(InputFrames, KeysAndScreenSizeComeFromTheSource) {
 }
 
 // Reads input in Update and in FixedUpdate, as game code might.
-class Reader : public Behaviour {
+class Reader : public Cloneable<Reader, Behaviour> {
  public:
   int downsInUpdate = 0;
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Reader>(*this); }
+  Reader() { AddFrameCalls(FrameCalls::Update); }
 
  protected:
   void Update() override { downsInUpdate += Input::GetMouseButtonDown(0) ? 1 : 0; }

@@ -9,15 +9,15 @@ if(TARGET engine_jni)
   find_package(Java COMPONENTS Development REQUIRED)
   include(UseJava)
   add_jar(java_bridge_test_classes SOURCES ${CMAKE_CURRENT_LIST_DIR}/JavaBridgeTestPlugin.java)
-  get_target_property(java_bridge_test_jar java_bridge_test_classes JAR_FILE)
 
   # Gives `target` the test VM (JavaBridgeTestVm.h) with the test classes on its class path.
   function(pencils_use_test_java_vm target)
+    get_target_property(jar java_bridge_test_classes JAR_FILE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine/platform/JavaBridgeTestVm.cpp)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${JAVA_INCLUDE_PATH}
       ${JAVA_INCLUDE_PATH2})
     target_compile_definitions(${target} PRIVATE
-      PENCILS_JAVA_TEST_CLASSPATH="${java_bridge_test_jar}")
+      PENCILS_JAVA_TEST_CLASSPATH="${jar}")
     target_link_libraries(${target} PRIVATE engine_jni ${JAVA_JVM_LIBRARY})
     add_dependencies(${target} java_bridge_test_classes)
   endfunction()
@@ -26,8 +26,9 @@ if(TARGET engine_jni)
     ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_link_libraries(engine_jni_tests PRIVATE GTest::gtest GTest::gmock)
   pencils_use_test_java_vm(engine_jni_tests)
-  # HotSpot takes SIGSEGV for its own null checks and safepoints and keeps its heap until exit:
-  # the sanitizer leaves those signals to it and skips the leak check at exit.
+  # The VM is never torn down (a process can start only one), so everything it holds would read
+  # as leaked at exit: no leak check here. HotSpot also takes SIGSEGV for its own null checks and
+  # safepoint polls; the sanitizer leaves that signal to it rather than sit in front of its handler.
   gtest_discover_tests(engine_jni_tests PROPERTIES LABELS unit
     ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0" DISCOVERY_TIMEOUT 60)
 endif()

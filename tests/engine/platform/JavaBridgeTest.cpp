@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/JavaBridgeBackend.h"
@@ -177,9 +178,9 @@ TEST_F(PostedMessages, PostedDuringAFrameWaitForTheNext) {
   auto& receiver = Scene::current()
                        .CreateGameObject("UnityHelper")
                        .AddComponent<testing::JavaBridgeTestReceiver>();
-  class Poster : public Behaviour {
+  class Poster : public Cloneable<Poster, Behaviour> {
    public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Poster>(*this); }
+    Poster() { AddFrameCalls(FrameCalls::Update); }
 
    protected:
     void Update() override { JavaBridge::PostMessage("UnityHelper", "Hear", "from update"); }

@@ -36,8 +36,9 @@ jint JNICALL Capture(FILE* stream, const char* format, va_list args) {
 
 void* TestJavaVm(bool checkedJni) {
   static JavaVM* vm = [checkedJni] {
+    // Small and single-collector, since ctest runs many of these processes side by side.
     std::vector<std::string> options{"-Djava.class.path=" PENCILS_JAVA_TEST_CLASSPATH, "-Xrs",
-                                     "vfprintf"};
+                                     "-Xmx64m", "-XX:+UseSerialGC", "vfprintf"};
     if (checkedJni) {
       options.emplace_back("-Xcheck:jni");
     }

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "support/LogCapture.h"
 
 namespace engine::test {
 
@@ -21,25 +21,15 @@ class PlatformFixture : public ::testing::Test {
     folder_ = Files::DataFolder() / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    previousSink_ =
-        Log::SetSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
   }
-
-  void TearDown() override { Log::SetSink(previousSink_); }
 
   const std::filesystem::path& folder() const { return folder_; }
-  const std::vector<std::string>& lines() const { return lines_; }
-
-  bool Logged(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-      return line.find(fragment) != std::string::npos;
-    });
-  }
+  const std::vector<std::string>& lines() const { return log_.lines(); }
+  bool Logged(std::string_view fragment) const { return log_.Logged(fragment); }
 
  private:
+  LogCapture log_;
   std::filesystem::path folder_;
-  std::vector<std::string> lines_;
-  Log::Sink previousSink_;
 };
 
 }  // namespace engine::test

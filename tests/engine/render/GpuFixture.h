@@ -49,6 +49,29 @@ class GpuFixture : public testing::Test {
   PixelBuffer pixels_;
 };
 
+// Light straight from the camera and no ambient: a face toward the camera shows exactly its
+// colour, which makes blended pixels predictable.
+class GpuRender : public GpuFixture {
+ protected:
+  void SetUp() override {
+    GpuFixture::SetUp();
+    if (IsSkipped())
+      return;
+    renderer_.SetLight({.direction = {0.0f, 0.0f, 1.0f}});
+    renderer_.SetAmbient({.sky = glm::vec3(0.0f), .ground = glm::vec3(0.0f)});
+  }
+
+  glm::ivec2 PixelOf(glm::vec3 world) const {
+    const glm::vec3 p = WorldToScreenPoint(camera_, world);
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+
+  glm::u8vec4 PixelAt(glm::vec3 world) const {
+    const glm::ivec2 p = PixelOf(world);
+    return pixels_.At(p.x, p.y);
+  }
+};
+
 // A square in a plane of constant z, facing the camera at −z (front faces wind clockwise as the
 // camera sees them), spanning [x0, x1] × [y0, y1].
 inline std::shared_ptr<Mesh> MakeQuad(float x0, float y0, float x1, float y1, float z = 0.0f) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,34 +11,14 @@
 #include <glm/mat4x4.hpp>
 
 #include "GpuFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "support/LogCapture.h"
 
 namespace engine::test {
 namespace {
-
-// Light straight from the camera and no ambient: a face toward the camera shows exactly its
-// colour, which makes blended pixels predictable.
-class GpuRender : public GpuFixture {
- protected:
-  void SetUp() override {
-    GpuFixture::SetUp();
-    if (IsSkipped())
-      return;
-    renderer_.SetLight({.direction = {0.0f, 0.0f, 1.0f}});
-    renderer_.SetAmbient({.sky = glm::vec3(0.0f), .ground = glm::vec3(0.0f)});
-  }
-
-  glm::ivec2 PixelOf(glm::vec3 world) const {
-    const glm::vec3 p = WorldToScreenPoint(camera_, world);
-    return {static_cast<int>(p.x), static_cast<int>(p.y)};
-  }
-
-  glm::u8vec4 PixelAt(glm::vec3 world) const {
-    const glm::ivec2 p = PixelOf(world);
-    return pixels_.At(p.x, p.y);
-  }
-};
 
 TEST_F(GpuRender, QuadFacingTheCameraCoversTheMiddleAndLeavesTheCornersClear) {
   const auto quad = MakeQuad(-1.0f, -1.0f, 1.0f, 1.0f);
@@ -201,54 +182,6 @@ INSTANTIATE_TEST_SUITE_P(GpuCases, GpuTransparentOrder,
                                          TransparentOrderCase{"NearRaisedAbove", 0, 1, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-struct BandCase {
-  const char* name;
-  glm::mat4 world;
-};
-
-class GpuPencilBands : public GpuRender, public testing::WithParamInterface<BandCase> {};
-
-// The bands follow the part's own x, whatever the part's placement in the world.
-TEST_P(GpuPencilBands, CoreShowsItsFourColoursAtTheirHeights) {
-  const auto core = MakeQuad(-2.0f, -0.4f, 2.0f, 0.4f);
-  Material material("Custom/Pencil");
-  material.SetColor("_Color", {1.0f, 0.0f, 0.0f, 1.0f});
-  material.SetColor("_Color2", {0.0f, 1.0f, 0.0f, 1.0f});
-  material.SetColor("_Color3", {0.0f, 0.0f, 1.0f, 1.0f});
-  material.SetColor("_Color4", {1.0f, 1.0f, 1.0f, 1.0f});
-  material.SetFloat("_Height1", 1.0f);
-  material.SetFloat("_Height2", 0.0f);
-  material.SetFloat("_Height3", -1.0f);
-  const glm::mat4& world = GetParam().world;
-  renderer_.Draw(core, 0, material, world);
-  RenderFrame();
-  const struct {
-    float localX;
-    glm::u8vec4 colour;
-  } expected[] = {{1.5f, {255, 0, 0, 255}},
-                  {0.5f, {0, 255, 0, 255}},
-                  {-0.5f, {0, 0, 255, 255}},
-                  {-1.5f, {255, 255, 255, 255}}};
-  for (const auto& band : expected) {
-    const glm::vec3 point(world * glm::vec4(band.localX, 0.0f, 0.0f, 1.0f));
-    const glm::u8vec4 seen = PixelAt(point);
-    for (int channel = 0; channel < 3; ++channel) {
-      EXPECT_NEAR(seen[channel], band.colour[channel], 3)
-          << "local x " << band.localX << ", channel " << channel;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    GpuPlacements, GpuPencilBands,
-    testing::Values(BandCase{"Identity", glm::mat4(1.0f)},
-                    BandCase{
-                        "StandingUpAndMoved",
-                        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, 0.2f, 0.0f)),
-                                    glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f))},
-                    BandCase{"HalfSize", glm::scale(glm::mat4(1.0f), glm::vec3(0.5f))}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
-
 TEST_F(GpuRender, ChangedMeshIsUploadedAgainInPlaceAndOnlyWhenItChanged) {
   auto quad = MakeQuad(-1.0f, -1.0f, 0.0f, 1.0f);
   Material material;
@@ -376,6 +309,37 @@ TEST_F(GpuRender, ParticlesFaceTheCameraFromAnyDirection) {
   EXPECT_EQ(seen(), glm::u8vec4(0, 255, 255, 255));
 }
 
+// Registered while a renderer is running: the program is built for the first frame that draws it.
+// One that does not build draws nothing, says so, and leaves the rest of the frame alone.
+TEST_F(GpuRender, ShaderKindRegisteredLaterDrawsAndABrokenOneDrawsNothing) {
+  const Shader& flat = Shader::Register({.name = "Test/LateFlat",
+                                         .properties = {{"_Color", ShaderPropertyType::Color}},
+                                         .vertexFiles = {"Unlit.vert"},
+                                         .fragmentFiles = {"UnlitTransparent.frag"}});
+  const Shader& broken = Shader::Register({.name = "Test/Broken",
+                                           .properties = {},
+                                           .vertexFiles = {"Unlit.vert"},
+                                           .fragmentFiles = {"NoSuchStage.frag"}});
+  Material left(flat);
+  left.SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+  const Material right(broken);
+  renderer_.Draw(MakeQuad(-1.0f, -1.0f, 0.0f, 1.0f), 0, left, glm::mat4(1.0f));
+  renderer_.Draw(MakeQuad(0.0f, -1.0f, 1.0f, 1.0f), 0, right, glm::mat4(1.0f));
+  {
+    LogCapture log;
+    RenderFrame();
+    EXPECT_TRUE(log.Logged(broken.name()));
+  }
+  EXPECT_EQ(pixels_.At(kSize / 2 - 8, kSize / 2), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(pixels_.At(kSize / 2 + 8, kSize / 2), glm::u8vec4(0, 0, 0, 255));
+  EXPECT_EQ(renderer_.stats().drawCalls, 1);
+
+  renderer_.Draw(MakeQuad(0.0f, -1.0f, 1.0f, 1.0f), 0, right, glm::mat4(1.0f));
+  LogCapture log;
+  RenderFrame();
+  EXPECT_TRUE(log.lines().empty()) << "a failed program is tried once, not every frame";
+}
+
 TEST_F(GpuRender, ScreenshotWritesTheBackBufferAsPng) {
   const auto quad = MakeQuad(-1.0f, -1.0f, 1.0f, 1.0f);
   Material material;
@@ -422,8 +386,8 @@ TEST(GpuEmbeddedProfile, EveryProgramBuildsAndDrawsUnderGles3) {
   ASSERT_TRUE(renderer.Initialize(true));
   ASSERT_TRUE(target.Create(16, 16));
   const auto quad = MakeQuad(-1.0f, -1.0f, 1.0f, 1.0f);
-  Material core("Custom/Pencil");
-  renderer.Draw(quad, 0, core, glm::mat4(1.0f));
+  const Material material;
+  renderer.Draw(quad, 0, material, glm::mat4(1.0f));
   CameraView camera;
   camera.position = {0.0f, 0.0f, -3.0f};
   camera.pixelWidth = camera.pixelHeight = 16.0f;

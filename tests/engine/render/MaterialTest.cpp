@@ -7,17 +7,64 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
 
-TEST(Shader, BuiltInShadersAreFoundByTheNamesContentUses) {
-  for (const char* name : {"Standard", "Custom/Pencil", "Unlit/Transparent", "Particles", "UI"}) {
+// A shader kind of the tests' own, made the way a game registers the ones its content needs.
+const Shader& BandedShader() {
+  return Shader::Register({.name = "Test/Banded",
+                           .properties = {{"_Color", ShaderPropertyType::Color, glm::vec4(1.0f)},
+                                          {"_Color2", ShaderPropertyType::Color, glm::vec4(1.0f)},
+                                          {"_Height1", ShaderPropertyType::Float, glm::vec4(0.5f)}},
+                           .vertexFiles = {"Lit.vert"},
+                           .fragmentFiles = {"Lighting.glsl", "Standard.frag"}});
+}
+
+TEST(Shader, EngineShadersAreFoundByTheNamesContentUsesAndNoGameShaderIsBuiltIn) {
+  for (const char* name : {"Standard", "Unlit/Transparent", "Particles", "UI"}) {
     const Shader* shader = Shader::Find(name);
     ASSERT_NE(shader, nullptr) << name;
     EXPECT_EQ(shader->name(), name);
+    EXPECT_TRUE(shader->builtIn()) << name;
+    EXPECT_EQ(&Shader::At(shader->index()), shader) << name;
   }
   EXPECT_EQ(Shader::Find("Custom/Pen"), nullptr);
+  EXPECT_EQ(Shader::Find("Custom/Pencil"), nullptr) << "the game registers its own shaders";
+}
+
+TEST(Shader, RegisteredKindIsFoundByNameAndRegisteringItAgainGivesTheSameShader) {
+  const Shader& banded = BandedShader();
+  EXPECT_EQ(Shader::Find("Test/Banded"), &banded);
+  EXPECT_FALSE(banded.builtIn());
+  EXPECT_EQ(&Shader::At(banded.index()), &banded);
+  const std::size_t count = Shader::count();
+  EXPECT_EQ(&BandedShader(), &banded);
+  EXPECT_EQ(Shader::count(), count);
+  const Material material("Test/Banded");
+  EXPECT_EQ(&material.shader(), &banded);
+  EXPECT_EQ(material.GetFloat("_Height1"), 0.5f);
+}
+
+TEST(Shader, ADifferentDefinitionUnderATakenNameIsRefusedAndLogged) {
+  const Shader& banded = BandedShader();
+  const struct {
+    const Shader& taken;
+    int renderQueue;
+  } cases[] = {{banded, kTransparentQueue}, {Shader::Standard(), kGeometryQueue}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    const Shader* got = &Shader::Register({.name = std::string(c.taken.name()),
+                                           .renderQueue = c.renderQueue,
+                                           .properties = {},
+                                           .vertexFiles = {"Unlit.vert"},
+                                           .fragmentFiles = {"UnlitTransparent.frag"}});
+    EXPECT_EQ(got, &c.taken);
+    EXPECT_GT(got->properties().size(), 0u) << "the first definition stays";
+    ASSERT_EQ(log.lines().size(), 1u) << c.taken.name();
+    EXPECT_TRUE(log.Logged(c.taken.name()));
+  }
 }
 
 TEST(Material, MainColourIsTheColorProperty) {
@@ -28,16 +75,15 @@ TEST(Material, MainColourIsTheColorProperty) {
   EXPECT_EQ(material.color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
-TEST(Material, BandedCoreCarriesFourColoursAndThreeHeights) {
-  Material core("Custom/Pencil");
-  for (const char* name :
-       {"_Color", "_Color2", "_Color3", "_Color4", "_Height1", "_Height2", "_Height3"}) {
+TEST(Material, CarriesEveryPropertyItsShaderDeclares) {
+  Material core(BandedShader());
+  for (const char* name : {"_Color", "_Color2", "_Height1"}) {
     EXPECT_TRUE(core.HasProperty(name)) << name;
   }
-  core.SetFloat("_Height2", 1.5f);
-  core.SetColor("_Color3", {0.0f, 0.0f, 1.0f, 1.0f});
-  EXPECT_EQ(core.GetFloat("_Height2"), 1.5f);
-  EXPECT_EQ(core.GetColor("_Color3"), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  core.SetFloat("_Height1", 1.5f);
+  core.SetColor("_Color2", {0.0f, 0.0f, 1.0f, 1.0f});
+  EXPECT_EQ(core.GetFloat("_Height1"), 1.5f);
+  EXPECT_EQ(core.GetColor("_Color2"), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
   EXPECT_FALSE(Material().HasProperty("_Height1"));
 }
 
@@ -62,14 +108,11 @@ TEST(Material, ChangingTheShaderKeepsTheValuesBothShare) {
 }
 
 TEST(Material, UnknownShaderFallsBackToStandardAndSaysSo) {
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  LogCapture log;
   const Material material("Legacy/Bumped");
-  Log::SetSink(old);
   EXPECT_EQ(material.shader().name(), "Standard");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("Legacy/Bumped"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Logged("Legacy/Bumped"));
 }
 
 TEST(Material, QueueDecidesTransparencyAndAnOverrideCanBeUndone) {
@@ -84,12 +127,12 @@ TEST(Material, QueueDecidesTransparencyAndAnOverrideCanBeUndone) {
 }
 
 TEST(Material, CopyIsAnIndependentInstance) {
-  Material shared("Custom/Pencil");
+  Material shared(BandedShader());
   shared.SetColor("_Color2", {1.0f, 0.0f, 0.0f, 1.0f});
   Material instance = shared;
   instance.SetColor("_Color2", {0.0f, 0.0f, 1.0f, 1.0f});
   EXPECT_EQ(shared.GetColor("_Color2"), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(instance.shader().name(), "Custom/Pencil");
+  EXPECT_EQ(&instance.shader(), &shared.shader());
 }
 
 }  // namespace

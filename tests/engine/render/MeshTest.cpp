@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TestMeshes.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -187,17 +188,14 @@ TEST(MeshTriangles, IndicesOutsideTheVerticesAreRefusedWithALoggedError) {
   Mesh mesh = test::MakeBox(glm::vec3(0.0f), glm::vec3(1.0f), false);
   mesh.name = "box";
   const std::vector<int> before = mesh.triangles();
-  std::vector<std::string> lines;
-  const Log::Sink old =
-      Log::SetSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  LogCapture log;
   const std::vector<std::vector<int>> bad{{0, 1, 8}, {0, -1, 2}, {0, 1}};
   for (const auto& triangles : bad) {
     mesh.SetTriangles(triangles);
   }
-  Log::SetSink(old);
   EXPECT_EQ(mesh.triangles(), before);
-  ASSERT_EQ(lines.size(), bad.size());
-  EXPECT_NE(lines[0].find("box"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), bad.size());
+  EXPECT_NE(log.lines()[0].find("box"), std::string::npos);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 namespace {
@@ -26,11 +28,11 @@ void Note(const std::string& what) {
 }
 
 // Notes each per-frame call, and in its first Update starts the routine it was given.
-class Host : public Behaviour {
+class Host : public Cloneable<Host, Behaviour> {
  public:
   std::function<Routine()> first;
   RoutineHandle started;
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<Host>(*this); }
+  Host() { AddFrameCalls(FrameCalls::Update | FrameCalls::LateUpdate | FrameCalls::FixedUpdate); }
 
  protected:
   void FixedUpdate() override { Note("F"); }
@@ -254,7 +256,7 @@ TEST_F(Routines, AnInactiveObjectCannotStartOne) {
   host.gameObject().SetActive(false);
   LogCapture capture;
   EXPECT_FALSE(host.StartRoutine(Forever()));
-  EXPECT_EQ(capture.lines.size(), 1u);
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 Routine Throws() {
@@ -268,8 +270,8 @@ TEST_F(Routines, AThrowingRoutineIsLoggedAndEnds) {
   LogCapture capture;
   driver.Step(2);
   EXPECT_FALSE(h.IsRunning());
-  ASSERT_EQ(capture.lines.size(), 1u);
-  EXPECT_NE(capture.lines[0].find("boom"), std::string::npos);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("boom"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
@@ -33,6 +34,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TestMeshes.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -53,10 +55,9 @@ class RuntimeFixture : public testing::EngineTest {
 };
 
 // Calls App::Quit in the Update of the given frame.
-class QuitAtFrame : public Behaviour {
+class QuitAtFrame : public Cloneable<QuitAtFrame, Behaviour> {
  public:
-  explicit QuitAtFrame(int frame) : frame_(frame) {}
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<QuitAtFrame>(*this); }
+  explicit QuitAtFrame(int frame) : frame_(frame) { AddFrameCalls(FrameCalls::Update); }
 
  protected:
   void Update() override {
@@ -69,12 +70,9 @@ class QuitAtFrame : public Behaviour {
 };
 
 // Notes what was still alive when its object was destroyed.
-class DestructionWitness : public Behaviour {
+class DestructionWitness : public Cloneable<DestructionWitness, Behaviour> {
  public:
   explicit DestructionWitness(bool& worldAlive) : worldAlive_(&worldAlive) {}
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<DestructionWitness>(*this);
-  }
 
  protected:
   void OnDestroy() override { *worldAlive_ = PhysicsWorld::current() != nullptr; }
@@ -110,7 +108,7 @@ TEST_F(GpuRuntimeFallback, AWindowThatCannotOpenLeavesItHeadless) {
   const std::optional<std::string> saved =
       previous ? std::optional<std::string>(previous) : std::nullopt;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  testing::LogCapture log;
+  LogCapture log;
   runtime = std::make_unique<Runtime>(Runtime::Options{.mode = Runtime::Mode::Windowed});
   if (saved)
     setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
@@ -120,8 +118,9 @@ TEST_F(GpuRuntimeFallback, AWindowThatCannotOpenLeavesItHeadless) {
   EXPECT_TRUE(runtime->headless());
   EXPECT_EQ(runtime->window(), nullptr);
   EXPECT_TRUE(AudioDevice::headless());
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Runtime: no window; running headless"),
-            log.lines.end());
+  EXPECT_NE(
+      std::find(log.lines().begin(), log.lines().end(), "Runtime: no window; running headless"),
+      log.lines().end());
   runtime->Step(2);
   EXPECT_EQ(Time::frameCount(), 2);
 }

@@ -31,6 +31,8 @@ class PermissionDialogTest : public UiTest {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     PreferenceStore::Open(folder_ / PreferenceStore::kFileName);
+    // The system's answers outlive the store and every earlier case of this process.
+    RuntimePermissions::SetState(kPhone, PermissionState::NotRequested);
     previous_ = PermissionDialog::Install();
     RunTo(1);
   }

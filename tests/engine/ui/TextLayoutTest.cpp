@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,16 +294,13 @@ TEST_F(TextLayoutTest, LayingOutTheSameTextAgainReusesEveryBuffer) {
 }
 
 TEST(TextLayoutWithoutFonts, LogsOnceAndLaysOutEmptyGlyphs) {
-  std::vector<std::string> errors;
-  const Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) {
-    if (level == LogLevel::Error) {
-      errors.emplace_back(line);
-    }
-  });
-  const std::shared_ptr<Font> font = Font::Open({{{"no/such/font.ttf", 0}}, {}});
-  Log::SetSink(previous);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("no face"), std::string::npos);
+  std::shared_ptr<Font> font;
+  {
+    LogCapture log;
+    font = Font::Open({{{"no/such/font.ttf", 0}}, {}});
+    ASSERT_EQ(std::count(log.levels().begin(), log.levels().end(), LogLevel::Error), 1);
+    EXPECT_TRUE(log.Logged("no face"));
+  }
 
   GlyphAtlas atlas(64);
   TextLayout layout;

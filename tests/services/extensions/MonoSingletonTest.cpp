@@ -17,21 +17,14 @@ class Service final : public MonoSingleton<Service> {
   static constexpr std::string_view kClassName = "Service";
   static inline int wakes = 0;
 
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<Service>(*this);
-  }
-
  protected:
   void OnAwake() override { ++wakes; }
 };
 
 // Asks for the instance while its object wakes, before the services beside it have woken.
-class EarlyCaller final : public engine::Behaviour {
+class EarlyCaller final : public engine::Cloneable<EarlyCaller, engine::Behaviour> {
  public:
   Service* found = nullptr;
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<EarlyCaller>(*this);
-  }
 
  protected:
   void Awake() override { found = &Service::Instance(); }

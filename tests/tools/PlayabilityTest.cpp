@@ -1,4 +1,4 @@
-#include "content/PlayabilityCheck.h"
+#include "content-tools/PlayabilityCheck.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "content/ContentPreview.h"
+#include "content-tools/ContentPreview.h"
 
 #include <cstdlib>
 

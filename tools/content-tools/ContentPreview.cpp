@@ -1,10 +1,10 @@
-#include "content/ContentPreview.h"
+#include "content-tools/ContentPreview.h"
 
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/ColourVision.h"
+#include "content-tools/ColourVision.h"
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"

@@ -1,4 +1,4 @@
-#include "content/ColourVision.h"
+#include "content-tools/ColourVision.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlyphTextures.h"
+#include "engine/ui/GlyphTextures.h"
 
 #include "engine/render/Texture.h"
 #include "engine/ui/GlyphAtlas.h"

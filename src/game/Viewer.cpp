@@ -1,5 +1,0 @@
-#include "game/Viewer.h"
-
-std::unique_ptr<engine::Component> Viewer::Clone() const {
-  return std::make_unique<Viewer>(*this);
-}

@@ -1,5 +1,0 @@
-#include "progression/Ad.h"
-
-std::unique_ptr<engine::Component> Ad::Clone() const {
-  return std::make_unique<Ad>(*this);
-}

@@ -1,0 +1,68 @@
+#include "content/ContentLoader.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/ContentFolder.h"
+#include "content/ContentProblem.h"
+#include "engine/core/Loop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content beside a translation table that is not there or not a table.
+struct TranslationsFault {
+  const char* fault;
+  void (*make)(const fs::path& path);
+  const char* rule;
+};
+
+void PrintTo(const TranslationsFault& fault, std::ostream* out) {
+  *out << fault.fault;
+}
+
+const TranslationsFault kFaults[] = {
+    {"missing", [](const fs::path&) {}, "the file is missing"},
+    {"a folder", [](const fs::path& path) { fs::create_directory(path); },
+     "the path is not a regular file"},
+    {"empty", [](const fs::path& path) { std::ofstream{path}; }, "the file is empty"},
+};
+
+class UnreadableTranslations : public testing::TestWithParam<TranslationsFault> {
+ protected:
+  void SetUp() override {
+    assets_ = fs::temp_directory_path() / ("pencils-loader-" + std::to_string(::getpid()));
+    fs::remove_all(assets_);
+    fs::create_directories(assets_);
+    fs::create_directory_symlink(AssetsFolder() / "content", assets_ / "content");
+    engine::Loop::Reset();
+  }
+  void TearDown() override {
+    engine::Loop::Reset();
+    fs::remove_all(assets_);
+  }
+  fs::path assets_;
+};
+
+// The checker takes empty text for "skip the translated-name rule", so a table that reads as
+// nothing must stop the start rather than pass unchecked.
+TEST_P(UnreadableTranslations, StopTheStartNamingTheTable) {
+  GetParam().make(assets_ / "translations.csv");
+  try {
+    ContentLoader::Load(assets_);
+    ADD_FAILURE() << "the content loaded";
+  } catch (const ContentError& error) {
+    EXPECT_EQ(error.problem().file, "translations.csv");
+    EXPECT_EQ(error.problem().rule.rfind(GetParam().rule, 0), 0u) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFaultEach, UnreadableTranslations, testing::ValuesIn(kFaults));
+
+}  // namespace
