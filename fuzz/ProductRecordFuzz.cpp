@@ -19,9 +19,8 @@ std::string Written(const Product& product) {
   if (written.ec != std::errc{}) {
     std::abort();
   }
-  return product.currencyCode + "," + product.localizedTitle + "," +
-         product.localizedDescription + "," + product.localizedPriceString + "," +
-         std::string(price, written.ptr) + "," +
+  return product.currencyCode + "," + product.localizedTitle + "," + product.localizedDescription +
+         "," + product.localizedPriceString + "," + std::string(price, written.ptr) + "," +
          std::to_string(static_cast<std::int32_t>(product.type));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Transform.h"
 #include "services/purchaser/IPurchaserManagerProxy.h"
 
@@ -17,7 +17,9 @@
 // Each buy or restore request keeps its source label, also one refused for lack of
 // initialisation, and every success reported after it carries that label until the next request:
 // two buys before the first report attach the second label to both.
-class NativePurchaserManagerProxy final : public engine::Behaviour, public IPurchaserManagerProxy {
+class NativePurchaserManagerProxy final
+    : public engine::Cloneable<NativePurchaserManagerProxy, engine::Behaviour>,
+      public IPurchaserManagerProxy {
  public:
   // The name of the object Create makes.
   static constexpr std::string_view kObjectName = "NativePurchaserManager";
@@ -25,10 +27,6 @@ class NativePurchaserManagerProxy final : public engine::Behaviour, public IPurc
   // A new object "NativePurchaserManager" under transform with a proxy on it, already listening to
   // the plugin.
   static IPurchaserManagerProxy& Create(engine::Transform& transform);
-
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<NativePurchaserManagerProxy>(*this);
-  }
 
   void Initialize() override;
   bool IsInitialized() override { return _IsInitialized; }

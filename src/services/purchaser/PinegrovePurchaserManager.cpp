@@ -1,7 +1,6 @@
 #include "services/purchaser/PinegrovePurchaserManager.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "services/purchaser/NativePurchaserManagerProxy.h"
 
 void PinegrovePurchaserManager::OnAwake() {
@@ -40,8 +39,8 @@ void PinegrovePurchaserManager::OnDestroy() {
 
 IPurchaserManagerProxy& PinegrovePurchaserManager::Proxy() const {
   auto* proxy = dynamic_cast<IPurchaserManagerProxy*>(_purchaserManagerProxy.Get());
-  assert(proxy != nullptr &&
-         "PinegrovePurchaserManager: its NativePurchaserManager child was destroyed");
+  ENGINE_ASSERT(proxy != nullptr,
+                "PinegrovePurchaserManager: its NativePurchaserManager child was destroyed");
   return *proxy;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +29,6 @@ class PinegrovePurchaserManager final : public MonoSingleton<PinegrovePurchaserM
   static inline MulticastEvent<const Product&, PurchaseFailureReason> TavroPurchaseFailed;
   static inline MulticastEvent<const ReddemProduct&> TavroPurchaseConvertCodeFinished;
   static inline MulticastEvent<const Product&> TavroPurchasePayDtailSucceded;
-
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<PinegrovePurchaserManager>(*this);
-  }
 
   bool IsInitialized();
   void BuyProductId(std::string_view productId, StartedCallback startedCallback,

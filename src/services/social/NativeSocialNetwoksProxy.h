@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Transform.h"
 #include "services/social/ISocialNetworksProxy.h"
 
@@ -12,7 +12,9 @@
 // UnitySocialNetworkingHelper call, and the plugin's sign-in, authentication and permission
 // messages come back through UnityHelper's events, which this component listens to while it is
 // enabled. The plugin never reports AuthenticatedSucceeded.
-class NativeSocialNetwoksProxy final : public engine::Behaviour, public ISocialNetworksProxy {
+class NativeSocialNetwoksProxy final
+    : public engine::Cloneable<NativeSocialNetwoksProxy, engine::Behaviour>,
+      public ISocialNetworksProxy {
  public:
   // The name of the object Create makes.
   static constexpr std::string_view kObjectName = "NativeSocialNetwoksHelper";
@@ -20,10 +22,6 @@ class NativeSocialNetwoksProxy final : public engine::Behaviour, public ISocialN
   // A new object "NativeSocialNetwoksHelper" under parntTrans with a proxy on it, already
   // listening to the plugin.
   static ISocialNetworksProxy& Create(engine::Transform& parntTrans);
-
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<NativeSocialNetwoksProxy>(*this);
-  }
 
   bool IsAuthenticated() override;
   void Initialize() override;

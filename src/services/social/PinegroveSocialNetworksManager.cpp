@@ -1,7 +1,6 @@
 #include "services/social/PinegroveSocialNetworksManager.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "services/social/NativeSocialNetwoksProxy.h"
 
 void PinegroveSocialNetworksManager::OnAwake() {
@@ -36,8 +35,9 @@ void PinegroveSocialNetworksManager::OnDestroy() {
 
 ISocialNetworksProxy& PinegroveSocialNetworksManager::Proxy() const {
   auto* proxy = dynamic_cast<ISocialNetworksProxy*>(_socialNetworksProxy.Get());
-  assert(proxy != nullptr &&
-         "PinegroveSocialNetworksManager: its NativeSocialNetwoksHelper child was destroyed");
+  ENGINE_ASSERT(
+      proxy != nullptr,
+      "PinegroveSocialNetworksManager: its NativeSocialNetwoksHelper child was destroyed");
   return *proxy;
 }
 

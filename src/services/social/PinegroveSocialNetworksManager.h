@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -27,10 +26,6 @@ class PinegroveSocialNetworksManager final : public MonoSingleton<PinegroveSocia
   static inline MulticastEvent<const Authenticating&> TavroAuthenticatedFinished;
   // Whether the permission was granted.
   static inline MulticastEvent<bool> TavroPermissionsFinished;
-
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<PinegroveSocialNetworksManager>(*this);
-  }
 
   bool IsAuthenticated();
   void Login(std::string_view loginType);
