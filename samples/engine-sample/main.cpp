@@ -274,6 +274,10 @@ int main(int argc, char** argv) {
     runtime.CaptureNextFrame(args.screenshot);
   }
   runtime.Step(1);
+  if (!args.screenshot.empty() && !runtime.captured()) {
+    std::fprintf(stderr, "the screenshot %s was not written\n", args.screenshot.c_str());
+    return 1;
+  }
   std::printf("%d frames, block at height %.2f\n", Time::frameCount(),
               static_cast<double>(world.fallingBlock->transform().position().y));
   return 0;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/ContentFields.h"
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
@@ -54,17 +55,7 @@ void AddPart(engine::GameObject& pencilObject, Pencil& pencil, const PartDefinit
   auto& part = object.AddComponent<Craftable>();
   part.filter = filter;
   part.rend = renderer;
-  part.size = definition.size;
-  part.bottom = definition.bottom;
-  part.count = definition.count;
-  part.minRadius = definition.minRadius;
-  part.spiralRadius = definition.spiralRadius;
-  part.spiralLenght = definition.spiralLenght;
-  part.spiralFactor = definition.spiralFactor;
-  part.dustMoveMax = definition.dustMoveMax;
-  part.shape = definition.shape;
-  part.shiftAngle = definition.shiftAngle;
-  part.type = definition.type;
+  ApplyFields(FieldsOf<PartDefinition>(), definition, part);
   pencil.parts.emplace_back(part);
 }
 
@@ -81,14 +72,7 @@ void AddCutter(engine::GameObject& tools, const CutterDefinition& definition,
   renderer.SetSharedMaterial(std::move(material));
   auto& cutter = object.AddComponent<Cutter>();
   cutter.filter = filter;
-  cutter.curve = definition.curve;
-  cutter.depth = definition.depth;
-  cutter.size = definition.size;
-  cutter.step = definition.step;
-  cutter.front = definition.front;
-  cutter.mode = definition.mode;
-  cutter.maxSides = definition.maxSides;
-  cutter.directions = definition.directions;
+  ApplyFields(FieldsOf<CutterDefinition>(), definition, cutter);
   cutter.Generate();
   filter.SetSharedMesh(cutter.mesh);
 }
@@ -116,10 +100,10 @@ std::shared_ptr<engine::Material> ContentBuilder::MakeMaterial(
     static constexpr const char* kColors[] = {"_Color", "_Color2", "_Color3", "_Color4"};
     static constexpr const char* kHeights[] = {"_Height1", "_Height2", "_Height3"};
     for (std::size_t i = 0; i < 4; ++i) {
-      material->SetColor(kColors[i], definition.bands[i]);
+      material->SetColor(kColors[i], definition.bands[i].color);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-      material->SetFloat(kHeights[i], definition.heights[i]);
+      material->SetFloat(kHeights[i], definition.bands[i].above.value_or(0.0f));
     }
   }
   return material;

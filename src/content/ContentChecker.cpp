@@ -10,22 +10,15 @@
 #include <fmt/format.h>
 
 #include "engine/math/MathUtil.h"
+#include "game/Data.h"
 #include "game/TranslationTable.h"
 
 namespace {
 
-// Progress keys built from a pencil's name are "Pencil" + name; these are the keys of the record
-// that begin the same way.
+// Progress keys built from a pencil's name are "Pencil" + name; none may be one of the record's
+// own.
 bool CollidesWithProgressKey(const std::string& name) {
-  if (name == "Index" || name == "Shape") {
-    return true;
-  }
-  if (name.rfind("Shape", 0) == 0) {
-    std::string rest = name.substr(5);
-    return std::all_of(rest.begin(), rest.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  }
-  return false;
+  return Data::IsReserved(Data::PencilKey(name));
 }
 
 // A name is a translation key, a file name (the saved pencil) and a column of the translation
@@ -44,6 +37,22 @@ std::string Lower(const std::string& text) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
+}
+
+// Columns per unit of spiralLenght / spiralRadius for the longest shaving: the random factors
+// stretch the length by up to 1.5 and shrink the radius to 0.75.
+double ShavingColumnRatio() {
+  return 0.75 * 2.0 * std::numbers::pi / 16.0 / 1.5;
+}
+
+double LongestShavingColumns(const PartDefinition& part) {
+  return static_cast<double>(part.spiralLenght) / static_cast<double>(part.spiralRadius) /
+         ShavingColumnRatio();
+}
+
+bool EdgeBounded(const CutterDefinition& cutter) {
+  return cutter.step > 0.0f &&
+         static_cast<double>(cutter.size.x) / cutter.step < ContentChecker::kMostEdgePoints - 1;
 }
 
 float CurveMax(const engine::Curve& curve, int samples) {
@@ -66,6 +75,10 @@ class Checker {
   }
 
   std::vector<ContentProblem> Run() {
+    CheckUnique(content_.materials, "material");
+    CheckUnique(content_.bodies, "body");
+    CheckUnique(content_.cutters, "cutter");
+    CheckUnique(content_.sets, "set");
     for (const MaterialDefinition& material : content_.materials) {
       CheckMaterial(material);
     }
@@ -81,6 +94,7 @@ class Checker {
     for (std::size_t s = 0; s < content_.sets.size(); ++s) {
       CheckSet(content_.sets[s], s == 0);
     }
+    CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
     return std::move(problems_);
@@ -91,13 +105,25 @@ class Checker {
     problems_.push_back(ContentProblem{file, entry, std::move(rule)});
   }
 
+  // Definitions are looked up by name, where a second one of the same name would never be found.
+  template <class D>
+  void CheckUnique(const std::vector<D>& definitions, const char* kind) {
+    std::set<std::string> seen;
+    for (const D& definition : definitions) {
+      if (!seen.insert(definition.name).second) {
+        Add(definition.file, std::string(kind) + " " + definition.name,
+            "the name is used by an earlier " + std::string(kind));
+      }
+    }
+  }
+
   void CheckMaterial(const MaterialDefinition& material) {
     std::string entry = "material " + material.name;
     if (material.shader != "Standard" && material.shader != "Custom/Pencil") {
       Add(material.file, entry, "shader must be Standard or Custom/Pencil");
     }
-    if (material.shader == "Custom/Pencil" && !(material.heights[0] >= material.heights[1] &&
-                                                material.heights[1] >= material.heights[2])) {
+    const auto height = [&](std::size_t i) { return material.bands[i].above.value_or(0.0f); };
+    if (material.shader == "Custom/Pencil" && !(height(0) >= height(1) && height(1) >= height(2))) {
       Add(material.file, entry, "band heights must go down from the tip");
     }
   }
@@ -120,12 +146,17 @@ class Checker {
     for (std::size_t i = 0; i < body.parts.size(); ++i) {
       const PartDefinition& part = body.parts[i];
       const PartDefinition& first = body.parts[0];
-      std::string partEntry = entry + ", part " + std::to_string(i);
+      std::string partEntry = entry + ", part #" + std::to_string(i + 1);
       if (part.count.x < 5) {
         Add(body.file, partEntry, "count.x (rings) must be at least 5");
       }
       if (part.count.y < 4) {
         Add(body.file, partEntry, "count.y (vertices per ring) must be at least 4");
+      }
+      if (static_cast<long long>(part.count.x) * part.count.y > ContentChecker::kMostPartVertices) {
+        Add(body.file, partEntry,
+            fmt::format("count.x × count.y (vertices) must be at most {}",
+                        ContentChecker::kMostPartVertices));
       }
       if (part.count != first.count) {
         Add(body.file, partEntry, "count must be the same for every part of a pencil");
@@ -146,16 +177,22 @@ class Checker {
                     (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(part.count.y)));
         if (sag > ContentChecker::kContactTolerance) {
           Add(body.file, partEntry,
-              fmt::format("too few vertices per ring for a steady turning contact: a ring of "
-                          "radius {:.2f} needs count.y of at least {}",
-                          radius,
-                          static_cast<int>(std::ceil(
-                              std::numbers::pi_v<float> /
-                              std::acos(1.0f - ContentChecker::kContactTolerance / radius)))));
+              fmt::format(
+                  "too few vertices per ring for a steady turning contact: a ring of "
+                  "radius {:.2f} needs count.y of at least {:.0f}",
+                  radius,
+                  std::ceil(std::numbers::pi / std::acos(1.0 - ContentChecker::kContactTolerance /
+                                                                   static_cast<double>(radius)))));
         }
       }
       if (part.spiralRadius <= 0.0f || part.spiralLenght <= 0.0f) {
         Add(body.file, partEntry, "spiralRadius and spiralLenght must be positive");
+      } else if (LongestShavingColumns(part) > ContentChecker::kMostShavingColumns) {
+        Add(body.file, partEntry,
+            fmt::format("shavings too long: at most {} columns (spiralLenght / spiralRadius at "
+                        "most {:.0f})",
+                        ContentChecker::kMostShavingColumns,
+                        ContentChecker::kMostShavingColumns * ShavingColumnRatio()));
       } else if (ContentChecker::ShortestShavingColumns(part) <
                  ContentChecker::kMinShavingColumns) {
         Add(body.file, partEntry,
@@ -171,7 +208,12 @@ class Checker {
     if (cutter.directions.empty() || cutter.directions.size() > 4) {
       Add(cutter.file, entry, "directions must have 1 to 4 entries (one per shaving)");
     }
-    if (cutter.step <= 0.0f || ContentChecker::EdgePoints(cutter) < 2) {
+    if (!EdgeBounded(cutter)) {
+      Add(cutter.file, entry,
+          fmt::format("step must be positive and the edge have at most {} points (size.x / step "
+                      "+ 1)",
+                      ContentChecker::kMostEdgePoints));
+    } else if (ContentChecker::EdgePoints(cutter) < 2) {
       Add(cutter.file, entry, "the edge needs at least 2 points (size.x / step + 1)");
     }
     if (cutter.curve.length() == 0) {
@@ -268,15 +310,21 @@ class Checker {
                          const CutterDefinition& cutter, const PartDefinition& part,
                          bool tutorial) {
     std::string where = entry + ", cutter " + cutter.name;
+    if (part.count.x < 5) {
+      return;  // reported with the body; there is no ring spacing to match
+    }
     float spacing = ContentChecker::RingSpacing(part);
     if (std::abs(cutter.step - spacing) > 1e-5f * spacing) {
       Add(file, where,
           fmt::format("the cutter's step {} must equal the ring spacing {}", cutter.step, spacing));
       return;
     }
-    if (cutter.step > 0.0f) {
-      // The ring under edge point 0, as carving finds it: parts sit at the pencil's origin.
-      int first = engine::RoundToInt((cutter.offset.x - cutter.size.x / 2.0f) / spacing) + 1;
+    if (EdgeBounded(cutter) && spacing > 0.0f) {
+      // The ring under edge point 0, as carving finds it: parts sit at the pencil's origin. One
+      // far off the part is not rounded (it might not fit an int).
+      const float ring = (cutter.offset.x - cutter.size.x / 2.0f) / spacing;
+      const float far = 2.0f * static_cast<float>(part.count.x);
+      int first = engine::RoundToInt(std::clamp(ring, -far, far)) + 1;
       int last = first + ContentChecker::EdgePoints(cutter) - 1;
       if (first < 3 || last > part.count.x - 2) {
         Add(file, where,
@@ -300,6 +348,25 @@ class Checker {
     }
     if (cutter.offset.y > ContentChecker::kBreakHeight) {
       Add(file, where, "the target lies above the pencil's axis: reaching it breaks the pencil");
+    }
+  }
+
+  // Every template pencil (the shelf's and each set's basic one) holds its parts' vertices.
+  void CheckTemplateVertices() {
+    long long total = 0;
+    for (const SetDefinition& set : content_.sets) {
+      if (const BodyDefinition* body = content_.FindBody(set.body)) {
+        long long perPencil = 0;
+        for (const PartDefinition& part : body->parts) {
+          perPencil += static_cast<long long>(part.count.x) * part.count.y;
+        }
+        total += perPencil * static_cast<long long>(set.pencils.size() + 1);
+      }
+    }
+    if (total > ContentChecker::kMostTemplateVertices) {
+      Add("sets.json", "",
+          fmt::format("the templates would hold {} vertices, at most {} are allowed", total,
+                      ContentChecker::kMostTemplateVertices));
     }
   }
 

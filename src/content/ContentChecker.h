@@ -26,6 +26,13 @@ class ContentChecker {
   static constexpr float kContactTolerance = 0.01f;
   // The tutorial holds the first pencil this much further toward -x.
   static constexpr float kTutorialShift = 1.5f;
+  // Bounds no content can need, on what the builder and carving allocate from products of
+  // authored values: vertices of one part, of every template together, edge points of a cutter
+  // and columns of a shaving.
+  static constexpr int kMostPartVertices = 65536;
+  static constexpr int kMostTemplateVertices = 4194304;
+  static constexpr int kMostEdgePoints = 1024;
+  static constexpr int kMostShavingColumns = 1024;
 
   // translations: the translation table's text, or empty to skip the translated-name rule.
   static std::vector<ContentProblem> Check(const Content& content,
@@ -34,6 +41,7 @@ class ContentChecker {
   // The ring spacing of a part: its carvable length over the carvable rings.
   static float RingSpacing(const PartDefinition& part);
   // Edge points of a cutter: the nearest integer to size.x / step (halves to even), plus 1.
+  // Defined for a positive step within kMostEdgePoints of the edge length.
   static int EdgePoints(const CutterDefinition& cutter);
   // Columns of the shortest shaving the random factors 0.75 … 1.5 can give.
   static int ShortestShavingColumns(const PartDefinition& part);

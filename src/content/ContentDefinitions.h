@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,18 @@
 // Plain definitions read from the content files, before any scene object exists. They hold the
 // authored values only; everything computed from them (ring spacing, edge points, meshes,
 // targets) is built by ContentBuilder. Every entry remembers the file it came from so that a
-// problem found later can still name it.
+// problem found later can still name it. What each field is called in the files, its bounds and
+// the component member it configures are written once, in ContentFields.
+
+class Craftable;
+class Cutter;
+
+// One colour band of a banded core, from the tip down; `above` is the height along the part's
+// local x above which it shows, given for every band but the last.
+struct BandDefinition {
+  glm::vec4 color{0.0f};
+  std::optional<float> above;
+};
 
 struct MaterialDefinition {
   std::string file;
@@ -23,13 +35,12 @@ struct MaterialDefinition {
   std::string shader = "Standard";  // "Standard" or the banded "Custom/Pencil"
   glm::vec4 color{1.0f};
   float glossiness = 0.5f;
-  // Banded cores only: colours above the first, second and third height and below all three,
-  // heights along the part's local x, descending.
-  std::array<glm::vec4, 4> bands{};
-  std::array<float, 3> heights{};
+  // Banded cores only; the first band's colour is also `color`.
+  std::array<BandDefinition, 4> bands{};
 };
 
 struct PartDefinition {
+  using Configures = Craftable;
   CraftableType type = CraftableType::Color;
   glm::vec2 size{2.0f, 1.0f};
   float bottom = 2.0f;
@@ -53,6 +64,7 @@ struct BodyDefinition {
 };
 
 struct CutterDefinition {
+  using Configures = Cutter;
   std::string file;
   std::string name;
   engine::Curve curve;

@@ -126,11 +126,9 @@ void Pencil::Read(int index) {
   const Craftable* first = parts.empty() ? nullptr : parts.front().Get();
   const int vertexCount = first != nullptr ? first->verticesCount() : 0;
   const std::filesystem::path path = FilePath();
-  if (engine::Files::Exists(path)) {
-    const auto bytes = engine::Files::ReadAllBytes(path);
-    const PencilFile file = PencilFile::Decode(
-        bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
-        static_cast<int>(parts.size()), vertexCount);
+  // Whatever cannot be read (also a folder or a FIFO at the path) counts as never saved.
+  if (const auto bytes = engine::Files::ReadAllBytes(path)) {
+    const PencilFile file = PencilFile::Decode(*bytes, static_cast<int>(parts.size()), vertexCount);
     int kept = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       Craftable* part = parts[i].Get();

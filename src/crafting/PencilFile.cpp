@@ -10,6 +10,17 @@ static_assert(sizeof(glm::vec3) == 12, "vertices are copied as packed float trip
 static_assert(std::endian::native == std::endian::little,
               "the pencil file is read and written in the machine's byte order");
 
+// Far beyond any pencil: parts are a few units long, and at 1e6 a float's step is 1/16 of a unit,
+// coarser than any ring a lathe cuts, so no carving can put a vertex there. Yet far enough below
+// the float range that the squares and sums the mesh code forms (normals, bounds, distances)
+// cannot overflow to infinity, which they would from about 1.8e19 on.
+constexpr float kVertexLimit = 1e6f;
+
+// NaN fails every comparison, so it is out of range as well.
+bool InRange(float value) {
+  return std::fabs(value) <= kVertexLimit;
+}
+
 void PutBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   out.insert(out.end(), bytes, bytes + size);
@@ -53,11 +64,11 @@ PencilFile PencilFile::Decode(std::span<const std::uint8_t> bytes, int partCount
       std::memcpy(vertices.data(), bytes.data() + offset, blockSize);
     }
     offset += blockSize;
-    bool finite = true;
+    bool sane = true;
     for (const glm::vec3& v : vertices) {
-      finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+      sane = sane && InRange(v.x) && InRange(v.y) && InRange(v.z);
     }
-    if (finite) {
+    if (sane) {
       block = std::move(vertices);
     }
   }

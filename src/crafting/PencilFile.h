@@ -19,8 +19,8 @@
 // when at least 4 bytes remain, so older files that end after the blocks or after one or two of
 // the integers stay readable. Three parts of 10×10 vertices make 3·1200 + 12 = 3612 bytes.
 struct PencilFile {
-  // One entry per part; empty where the block was cut short or held a NaN or an infinity, which
-  // leaves that part as it was.
+  // One entry per part; empty where the block was cut short or held a coordinate that is NaN or
+  // beyond ±1e6 (no pencil reaches that far), which leaves that part as it was.
   std::vector<std::optional<std::vector<glm::vec3>>> blocks;
   std::optional<std::int32_t> shape;
   std::optional<std::int32_t> score;

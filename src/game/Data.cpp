@@ -20,6 +20,28 @@ std::string StoreKey(std::string_view key) {
   return stored;
 }
 
+// The property at `index`, read and written as the kind the table gives it.
+template <Data::FieldIndex index>
+int GetInteger() {
+  static_assert(Data::fields[index].kind == Data::Kind::Integer);
+  return Data::Get(Data::fields[index].key, Data::fields[index].defaultValue);
+}
+template <Data::FieldIndex index>
+void SetInteger(int value) {
+  static_assert(Data::fields[index].kind == Data::Kind::Integer);
+  Data::Set(Data::fields[index].key, value);
+}
+template <Data::FieldIndex index>
+bool GetFlag() {
+  static_assert(Data::fields[index].kind == Data::Kind::Boolean);
+  return Data::GetBoolean(Data::fields[index].key, Data::fields[index].defaultValue == 1);
+}
+template <Data::FieldIndex index>
+void SetFlag(bool value) {
+  static_assert(Data::fields[index].kind == Data::Kind::Boolean);
+  Data::SetBoolean(Data::fields[index].key, value);
+}
+
 }  // namespace
 
 int Data::Get(std::string_view key, int value) {
@@ -33,13 +55,14 @@ int Data::Get(std::string_view key, int value) {
 }
 
 void Data::Set(std::string_view key, int value) {
+  // Stored first: a write that throws must not leave the cache claiming the new value.
+  engine::PreferenceStore::SetInt(StoreKey(key), value);
   Values& cache = values();
   if (const auto cached = cache.find(key); cached != cache.end()) {
     cached->second = value;
   } else {
     cache.emplace(std::string(key), value);
   }
-  engine::PreferenceStore::SetInt(StoreKey(key), value);
 }
 
 bool Data::GetBoolean(std::string_view key, bool value) {
@@ -67,84 +90,84 @@ std::string Data::PencilKey(std::string_view pencilName) {
 }
 
 std::string Data::PencilShapeKey(int shape) {
-  return "PencilShape" + std::to_string(shape);
+  return std::string(kPencilShapePrefix) + std::to_string(shape);
 }
 
 int Data::group() {
-  return Get("Group", 0);
+  return GetInteger<kGroup>();
 }
 void Data::SetGroup(int value) {
-  Set("Group", value);
+  SetInteger<kGroup>(value);
 }
 int Data::set() {
-  return Get("SetIndex", 0);
+  return GetInteger<kSet>();
 }
 void Data::SetSet(int value) {
-  Set("SetIndex", value);
+  SetInteger<kSet>(value);
 }
 int Data::pencil() {
-  return Get("PencilIndex", 0);
+  return GetInteger<kPencil>();
 }
 void Data::SetPencil(int value) {
-  Set("PencilIndex", value);
+  SetInteger<kPencil>(value);
 }
 int Data::money() {
-  return Get("Money", 1000);
+  return GetInteger<kMoney>();
 }
 void Data::SetMoney(int value) {
-  Set("Money", value);
+  SetInteger<kMoney>(value);
 }
 int Data::shape() {
-  return Get("PencilShape", 0);
+  return GetInteger<kShape>();
 }
 void Data::SetShape(int value) {
-  Set("PencilShape", value);
+  SetInteger<kShape>(value);
 }
 int Data::badge() {
-  return Get("Badge", 0);
+  return GetInteger<kBadge>();
 }
 void Data::SetBadge(int value) {
-  Set("Badge", value);
+  SetInteger<kBadge>(value);
 }
 int Data::mistery() {
-  return Get("Mistery", 0);
+  return GetInteger<kMistery>();
 }
 void Data::SetMistery(int value) {
-  Set("Mistery", value);
+  SetInteger<kMistery>(value);
 }
 bool Data::noAd() {
-  return GetBoolean("NoAd", false);
+  return GetFlag<kNoAd>();
 }
 void Data::SetNoAd(bool value) {
-  SetBoolean("NoAd", value);
+  SetFlag<kNoAd>(value);
 }
 bool Data::sound() {
-  return GetBoolean("Sound", true);
+  return GetFlag<kSound>();
 }
 void Data::SetSound(bool value) {
-  SetBoolean("Sound", value);
+  SetFlag<kSound>(value);
 }
 bool Data::vibro() {
-  return GetBoolean("Vibro", true);
+  return GetFlag<kVibro>();
 }
 void Data::SetVibro(bool value) {
-  SetBoolean("Vibro", value);
+  SetFlag<kVibro>(value);
 }
 int Data::zoom() {
-  return Get("Zoom", 2);
+  return GetInteger<kZoom>();
 }
 void Data::SetZoom(int value) {
-  Set("Zoom", value);
+  SetInteger<kZoom>(value);
 }
 bool Data::rated() {
-  return GetBoolean("Rated", false);
+  return GetFlag<kRated>();
 }
 void Data::SetRated(bool value) {
-  SetBoolean("Rated", value);
+  SetFlag<kRated>(value);
 }
 int Data::rateShowed() {
-  return Get("RateShowed", 0);
+  return GetInteger<kRateShowed>();
 }
 void Data::SetRateShowed(int value) {
-  Set("RateShowed", value);
+  SetInteger<kRateShowed>(value);
 }

@@ -71,6 +71,7 @@ void Storage::Set(std::string_view key, int value) {
 
 void Storage::Set(std::string_view key, bool value) {
   const std::uint8_t byte = value ? 1 : 0;
+  // Stored first: a write that throws leaves the cache as it was.
   Set(key, std::span(&byte, 1));
   auto& cache = CachedBooleans();
   if (const auto cached = cache.find(key); cached != cache.end()) {

@@ -21,7 +21,8 @@ namespace Scripts::Services {
 //   stored      standard Base64 of B with padding
 //
 // A failed check on reading (absent, empty, not Base64, fewer than 16 bytes, wrong digest) gives
-// the caller's default silently; nothing is deleted or repaired.
+// the caller's default silently; nothing is deleted or repaired. A write that fails throws
+// engine::PreferenceStoreError, and the cached boolean of its key keeps its old value.
 class Storage {
  public:
   using Bytes = std::vector<std::uint8_t>;

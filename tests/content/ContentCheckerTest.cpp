@@ -73,17 +73,17 @@ const BrokenFixture kBroken[] = {
        for (auto& p : c.bodies[0].parts)
          p.count.x = 4;
      },
-     "bodies.json", "body round, part 0", "count.x (rings) must be at least 5"},
+     "bodies.json", "body round, part #1", "count.x (rings) must be at least 5"},
     {"too few vertices per ring",
      [](Content& c) {
        for (auto& p : c.bodies[0].parts)
          p.count.y = 3;
      },
-     "bodies.json", "body round, part 0", "count.y (vertices per ring) must be at least 4"},
+     "bodies.json", "body round, part #1", "count.y (vertices per ring) must be at least 4"},
     {"parts with different counts", [](Content& c) { c.bodies[0].parts[2].count.y = 30; },
-     "bodies.json", "body round, part 2", "count must be the same for every part"},
+     "bodies.json", "body round, part #3", "count must be the same for every part"},
     {"parts with different lengths", [](Content& c) { c.bodies[0].parts[1].size.x = 9; },
-     "bodies.json", "body round, part 1", "same ring spacing"},
+     "bodies.json", "body round, part #2", "same ring spacing"},
     {"parts out of order",
      [](Content& c) { std::swap(c.bodies[0].parts[0], c.bodies[0].parts[2]); }, "bodies.json",
      "body round", "Color (lacquer), Wood, Rod (core)"},
@@ -92,9 +92,9 @@ const BrokenFixture kBroken[] = {
        for (auto& p : c.bodies[0].parts)
          p.count.y = 12;
      },
-     "bodies.json", "body round, part 0", "steady turning contact"},
+     "bodies.json", "body round, part #1", "steady turning contact"},
     {"shavings too short to curl", [](Content& c) { Lacquer(c).spiralLenght = 0.6f; },
-     "bodies.json", "body round, part 0", "shavings too short to curl"},
+     "bodies.json", "body round, part #1", "shavings too short to curl"},
     {"cutter step off the ring spacing", [](Content& c) { Cutter(c, "Cone").step = 0.1f; },
      "sets.json", "set Meadow, pencil Sprout, cutter Cone", "must equal the ring spacing"},
     {"edge past the tip", [](Content& c) { Cutter(c, "Cone").offset.x = 8.5f; }, "sets.json",
@@ -149,6 +149,43 @@ const BrokenFixture kBroken[] = {
      "scene.json", "thresholds", "rise strictly within 1 … 100"},
     {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
      "body round", "not in materials.json"},
+    // A second definition of a name that is looked up would never be found.
+    {"a material named twice", [](Content& c) { c.materials.push_back(c.materials[3]); },
+     "materials.json", "material ", "used by an earlier material"},
+    {"a body named twice", [](Content& c) { c.bodies.push_back(c.bodies[0]); }, "bodies.json",
+     "body round", "used by an earlier body"},
+    {"a cutter named twice", [](Content& c) { c.cutters.push_back(Cutter(c, "Groove")); },
+     "cutters.json", "cutter Groove", "used by an earlier cutter"},
+    {"a set named twice",
+     [](Content& c) {
+       c.sets.push_back(c.sets[1]);
+       for (auto& pencil : c.sets.back().pencils)
+         pencil.name += " Two";
+       c.sets.back().basicPencil += " Two";
+     },
+     "sets.json", "set Harbour", "used by an earlier set"},
+    // Bounds on what is built from products of values that are each within their own bounds.
+    {"a part of more vertices than a mesh may hold",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count = {4096, 4096};
+     },
+     "bodies.json", "body round, part #1", "count.x × count.y (vertices) must be at most 65536"},
+    {"templates of more vertices than start-up may build",
+     [](Content& c) {
+       for (auto& body : c.bodies)
+         for (auto& p : body.parts)
+           p.count = {1024, 64};
+     },
+     "sets.json", "", "the templates would hold"},
+    {"an edge of millions of points", [](Content& c) { Cutter(c, "Cone").step = 1e-7f; },
+     "cutters.json", "cutter Cone", "at most 1024 points"},
+    {"shavings of millions of columns",
+     [](Content& c) {
+       Lacquer(c).spiralRadius = 1e-4f;
+       Lacquer(c).spiralLenght = 1000.0f;
+     },
+     "bodies.json", "body round, part #1", "shavings too long"},
 };
 
 void PrintTo(const BrokenFixture& fixture, std::ostream* out) {

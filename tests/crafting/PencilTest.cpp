@@ -1,5 +1,7 @@
 #include "crafting/Pencil.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -71,7 +73,7 @@ TEST_F(PencilTest, WrittenFileReadsBackBitExactly) {
   Pencil& pencil = MakePencil();
   Craftable& part = *pencil.parts[1].Get();
   part.CutSym(glm::vec3(0, -0.3f, 0), 5, 0);
-  part.GetVertices()[part.I(6, 3)] = glm::vec3(1.25f, -1e-30f, 3.4e38f);
+  part.GetVertices()[part.I(6, 3)] = glm::vec3(1.25f, -1e-30f, -1e6f);
   pencil.shape = 7;
   pencil.score = 83;
   pencil.badgeIndex = 1002;
@@ -146,6 +148,8 @@ TEST_F(PencilTest, DamagedFilesLoadWithDefaults) {
       {"longer", longer, {true, true, true}, 42, 11, 3, false},
       {"NaN in part 0", withFloat(40, nan), {false, true, true}, 42, 11, 3, true},
       {"infinity in part 2", withFloat(2400 + 4, -inf), {true, true, false}, 42, 11, 3, true},
+      {"3e38 in part 1", withFloat(1200 + 8, 3e38f), {true, false, true}, 42, 11, 3, true},
+      {"-2e6 in part 0", withFloat(0, -2e6f), {false, true, true}, 42, 11, 3, true},
       {"score out of range", withInt(3604, 5000), {true, true, true}, 100, 11, 3, true},
       {"negative badge", withInt(3608, -7), {true, true, true}, 42, 11, 2, true},
   };
@@ -184,6 +188,26 @@ TEST_F(PencilTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(pencil.score, 100);
   EXPECT_EQ(pencil.shape, 8);
   EXPECT_EQ(pencil.badgeIndex, 1);
+}
+
+TEST_F(PencilTest, AFolderOrAFifoAtTheSavedPathReadsAsNeverSaved) {
+  Data::SetSet(1);
+  for (const bool fifo : {false, true}) {
+    Pencil& pencil = MakePencil(fifo ? "Fifo" : "Folder");
+    const auto path = Pencil::pencilsPath() / pencil.name();
+    engine::Files::CreateFolder(Pencil::pencilsPath());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      engine::Files::CreateFolder(path);
+    }
+    LogCapture log;
+    pencil.Read(3);
+    EXPECT_EQ(pencil.score, 100);
+    EXPECT_EQ(pencil.shape, 8);
+    EXPECT_EQ(log.lines().size(), 1u) << pencil.name();
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(PencilTest, UnlockedOnlyForAStoredOne) {

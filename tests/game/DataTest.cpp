@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/PreferenceStoreError.h"
 #include "game/Storage.h"
+#include "support/DiskFull.h"
 
 using engine::PreferenceStore;
 
@@ -32,6 +34,44 @@ TEST_F(DataTest, AFreshInstallHasTheDefaultProgress) {
   EXPECT_FALSE(Data::noAd());
   EXPECT_FALSE(Data::rated());
   EXPECT_EQ(Data::rateShowed(), 0);
+}
+
+TEST(DataKeys, ReservedKeysAreTheFixedOnesAndTheBoughtVariants) {
+  const struct {
+    std::string_view key;
+    bool reserved;
+  } cases[] = {
+      {"Money", true},          {"PencilIndex", true},    {"PencilShape", true},
+      {"PencilShape12", true},  {"RateShowed", true},     {"PencilShapes", false},
+      {"PencilShape1a", false}, {"PencilIndexes", false}, {"PencilRed", false},
+      {"BadgeGold", false},     {"money", false},         {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Data::IsReserved(c.key), c.reserved) << c.key;
+  }
+  EXPECT_TRUE(Data::IsReserved(Data::PencilShapeKey(345)));
+}
+
+// Whether the key was read before or not, a setter that could not store its value throws and
+// the next read gives what the store still holds.
+TEST_F(DataTest, AFailedWriteReachesTheCallerAndTheCacheKeepsTheStoredValue) {
+  Data::SetGroup(1);
+  EXPECT_EQ(Data::money(), 1000);
+  Data::SetZoom(3);
+  {
+    const DiskFull full;
+    EXPECT_THROW(Data::SetMoney(5), engine::PreferenceStoreError);
+    EXPECT_THROW(Data::SetZoom(4), engine::PreferenceStoreError);
+    EXPECT_THROW(Data::SetRateShowed(7), engine::PreferenceStoreError);
+    EXPECT_THROW(Data::SetSound(false), engine::PreferenceStoreError);
+    EXPECT_THROW(Data::Clear(), engine::PreferenceStoreError);
+  }
+  EXPECT_EQ(Data::money(), 1000);
+  EXPECT_EQ(Data::zoom(), 3);
+  EXPECT_EQ(Data::rateShowed(), 0);
+  EXPECT_TRUE(Data::sound());
+  EXPECT_EQ(Data::group(), 1);
+  EXPECT_EQ(PreferenceStore::GetInt("0.1Zoom"), 3);
 }
 
 TEST_F(DataTest, EachPropertyIsAPlainIntegerUnderTheVersionedKey) {

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/PreferenceStoreError.h"
 #include "game/Base64.h"
+#include "support/DiskFull.h"
 #include "support/LogCapture.h"
 
 using engine::PreferenceStore;
@@ -177,6 +179,20 @@ TEST_F(StorageTest, CachedBooleansFollowTheirRules) {
   PreferenceStore::SetString("cache.edited", "damaged");
   EXPECT_FALSE(Storage::GetBoolean("cache.edited", true, true));
   EXPECT_TRUE(Storage::GetBoolean("cache.edited", true, false));
+}
+
+TEST_F(StorageTest, AFailedWriteReachesTheCallerAndTheCacheKeepsTheStoredValue) {
+  Storage::Set(kKey, 7);
+  EXPECT_FALSE(Storage::GetBoolean("failed.cached", false, true));
+  {
+    const DiskFull full;
+    EXPECT_THROW(Storage::Set(kKey, 8), engine::PreferenceStoreError);
+    EXPECT_THROW(Storage::Set("failed.cached", true), engine::PreferenceStoreError);
+    EXPECT_THROW(Storage::DeleteKey(kKey), engine::PreferenceStoreError);
+  }
+  EXPECT_EQ(Storage::GetInt(kKey, 0), 7);
+  EXPECT_FALSE(Storage::GetBoolean("failed.cached", true, true));
+  EXPECT_FALSE(Storage::GetBoolean("failed.cached", false, false));
 }
 
 TEST(StorageHelpers, IsValidHashComparesThePrefixAndRefusesShortData) {

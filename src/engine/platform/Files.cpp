@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -22,6 +24,46 @@ namespace {
 
 std::mutex folderMutex;
 fs::path chosenFolder;
+
+// Set as the program loads: a temporary file older than this cannot belong to a write of ours.
+const fs::file_time_type processStart = fs::file_time_type::clock::now();
+std::mutex sweptMutex;
+std::set<fs::path> sweptFolders;
+
+// The name mkstemp gives the temporary file of an atomic write: "." + name + "." + six letters
+// or digits.
+bool IsTemporaryName(const std::string& name) {
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
+  if (name.size() < 2 + kSuffix || name.front() != '.' || name[name.size() - kSuffix] != '.') {
+    return false;
+  }
+  return std::all_of(name.end() - (kSuffix - 1), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A write killed between creating its temporary file and renaming it leaves the file behind.
+// The first write of the process into a folder removes those of earlier runs; newer ones may be
+// another process's write in progress and stay.
+void SweepTemporaryFiles(const fs::path& folder) {
+  std::error_code error;
+  {
+    std::lock_guard lock(sweptMutex);
+    if (!sweptFolders.insert(fs::absolute(folder, error)).second) {
+      return;
+    }
+  }
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const fs::path& path = it->path();
+    std::error_code entryError;
+    if (!IsTemporaryName(path.filename().string()) || !it->is_regular_file(entryError) ||
+        it->last_write_time(entryError) >= processStart || entryError) {
+      continue;
+    }
+    if (fs::remove(path, entryError)) {
+      Log::Info("Files: removed {}, left by an interrupted write", path.string());
+    }
+  }
+}
 
 fs::path FolderFromEnvironment() {
   if (const char* dir = std::getenv("PENCILS_DATA_DIR"); dir != nullptr && *dir != '\0') {
@@ -50,6 +92,27 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Up to `size` bytes, fewer when the file ends sooner; nothing on a read error. Retries on EINTR.
+std::optional<std::vector<std::uint8_t>> ReadFully(int fd, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes.data() + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (n == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 // The rename itself is only durable once the folder's entry list reaches the disk.
@@ -105,28 +168,41 @@ bool Files::Delete(const fs::path& path) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const fs::path& path,
+                                                             std::size_t limit) {
+  // Non-blocking, so that a FIFO at the path cannot hang the open; every check then runs on the
+  // opened descriptor, so nothing can swap the file between the check and the read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      Log::Warning("Files: cannot open {} ({}); taken as missing", path.string(),
+                   std::strerror(errno));
+    }
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  struct stat info {};
+  std::optional<std::vector<std::uint8_t>> result;
+  if (::fstat(fd, &info) != 0) {
+    Log::Warning("Files: cannot examine {} ({}); taken as missing", path.string(),
+                 std::strerror(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    Log::Warning("Files: {} is not a regular file; taken as missing", path.string());
+  } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+    Log::Warning("Files: {} holds {} bytes, more than the {} expected; taken as missing",
+                 path.string(), info.st_size, limit);
+  } else if (auto bytes = ReadFully(fd, static_cast<std::size_t>(info.st_size))) {
+    result = std::move(bytes);
+  } else {
+    Log::Warning("Files: cannot read {} ({}); taken as missing", path.string(),
+                 std::strerror(errno));
   }
-  if (in.bad() || (size > 0 && in.gcount() != static_cast<std::streamsize>(size))) {
-    Log::Error("Files: cannot read {}", path.string());
-    return std::nullopt;
-  }
-  return bytes;
+  ::close(fd);
+  return result;
 }
 
 bool Files::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  SweepTemporaryFiles(folder);
   // The temporary file must live in the same folder: rename is atomic only within one file system.
   // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
   std::string name = ".";

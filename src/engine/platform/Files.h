@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,10 +24,16 @@ class Files {
   static bool Exists(const std::filesystem::path& path);
   // True when the file is gone afterwards, also when it never existed.
   static bool Delete(const std::filesystem::path& path);
-  static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
+  // Only a regular file of at most `limit` bytes is read. Anything else at the path (a folder, a
+  // FIFO, a device, a file too large) is taken as missing with one log line; a missing file gives
+  // nothing silently.
+  static constexpr std::size_t kReadLimit = std::size_t{64} << 20;
+  static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path,
+                                                               std::size_t limit = kReadLimit);
   // Atomic: readers and a crash at any moment see either the old content or the new, never a
   // mixture, and once it returns true the new content survives power loss. The parent folder
-  // must exist.
+  // must exist. The first write of the process into a folder removes the temporary files
+  // (".<name>.XXXXXX") that writes of earlier runs left there when they were killed.
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 

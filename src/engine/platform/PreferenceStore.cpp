@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PreferenceStoreError.h"
 
 namespace engine {
 
@@ -55,12 +56,12 @@ std::mutex storeMutex;
 Connection connection;
 fs::path lastFile;  // reopened after Close(); empty means the data folder's store
 
-// A failed open of this kind says the file is not a usable store; anything else (a busy
-// database held by another process, no memory) says nothing about the file.
-bool MeansUnusableFile(int code) {
+// Only these say that the file itself is no usable store. Anything else (a full disk, an I/O
+// error, a read-only or busy file, a folder in the way) says nothing about what is saved in it,
+// so the file must stay where it is for the next start.
+bool MeansDamagedFile(int code) {
   const int primary = code & 0xff;
-  return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM &&
-         primary != SQLITE_INTERRUPT;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 int Exec(sqlite3* db, const char* sql) {
@@ -159,25 +160,61 @@ fs::path MoveAside(const fs::path& file) {
   return target;
 }
 
+// An empty database file beside a non-empty write-ahead log: SQLite would take the file as a new
+// database and delete the log, and with it every commit not yet copied into the file. Both are
+// moved aside together instead, so those commits can still be recovered by hand. False when the
+// pair is there and could not be moved, so the file must not be opened.
+bool MoveAsideEmptyFileWithLog(const fs::path& file) {
+  fs::path log = file;
+  log += "-wal";
+  std::error_code error;
+  const std::uintmax_t fileSize = fs::file_size(file, error);
+  if (error || fileSize != 0) {
+    return true;
+  }
+  const std::uintmax_t logSize = fs::file_size(log, error);
+  if (error || logSize == 0) {
+    return true;
+  }
+  const fs::path moved = MoveAside(file);
+  if (moved.empty()) {
+    Log::Error(
+        "PreferenceStore: {} is empty beside a write-ahead log of {} bytes and cannot be "
+        "moved aside; keeping preferences in memory only for this session",
+        file.string(), logSize);
+    return false;
+  }
+  Log::Warning(
+      "PreferenceStore: {} is empty beside a write-ahead log of {} bytes; both moved to "
+      "{} (and -wal), starting fresh",
+      file.string(), logSize, moved.filename().string());
+  return true;
+}
+
 void OpenLocked(const fs::path& file) {
   connection.Close();
   std::string message;
+  if (!MoveAsideEmptyFileWithLog(file)) {
+    TryOpen(":memory:", connection, message);
+    return;
+  }
   const int code = TryOpen(file, connection, message);
   if (code == SQLITE_OK) {
     return;
   }
-  std::error_code error;
-  if (MeansUnusableFile(code) && fs::exists(file, error)) {
+  if (MeansDamagedFile(code)) {
     const fs::path moved = MoveAside(file);
     if (!moved.empty() && TryOpen(file, connection, message) == SQLITE_OK) {
-      Log::Warning("PreferenceStore: {} was unreadable ({}); moved to {}, starting fresh",
+      Log::Warning("PreferenceStore: {} was damaged ({}); moved to {}, starting fresh",
                    file.string(), message, moved.filename().string());
       return;
     }
   }
   // Without a file the game still runs; its settings just last for this session.
-  Log::Error("PreferenceStore: cannot open {} ({}); keeping preferences in memory only",
-             file.string(), message);
+  Log::Error(
+      "PreferenceStore: cannot open {} ({}); the file is left as it is and preferences are "
+      "kept in memory only for this session",
+      file.string(), message);
   TryOpen(":memory:", connection, message);
 }
 
@@ -198,14 +235,16 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
                     SQLITE_STATIC);
 }
 
-// Runs a write statement whose parameters are bound; a failure is logged, never thrown.
+// Runs a write statement whose parameters are bound. A write that did not happen is thrown, so
+// that no caller goes on believing it was kept.
 void Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
   if (statement == nullptr) {
-    return;
+    throw PreferenceStoreError(what, key, "no store is open");
   }
   if (sqlite3_step(statement) != SQLITE_DONE) {
-    Log::Error("PreferenceStore: cannot {} \"{}\": {}", what, key,
-               sqlite3_errmsg(sqlite3_db_handle(statement)));
+    const std::string reason = sqlite3_errmsg(sqlite3_db_handle(statement));
+    sqlite3_reset(statement);
+    throw PreferenceStoreError(what, key, reason);
   }
   sqlite3_reset(statement);
 }
@@ -214,12 +253,11 @@ template <class Bind>
 void Set(std::string_view key, ValueType type, Bind bindValue) {
   std::lock_guard lock(storeMutex);
   sqlite3_stmt* statement = Prepared(kSet);
-  if (statement == nullptr) {
-    return;
+  if (statement != nullptr) {
+    BindKey(statement, key);
+    sqlite3_bind_int(statement, 2, static_cast<int>(type));
+    bindValue(statement);
   }
-  BindKey(statement, key);
-  sqlite3_bind_int(statement, 2, static_cast<int>(type));
-  bindValue(statement);
   Run(statement, "store", key);
 }
 
@@ -292,10 +330,11 @@ bool PreferenceStore::HasKey(std::string_view key) {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(storeMutex);
-  if (sqlite3_stmt* statement = Prepared(kDelete)) {
+  sqlite3_stmt* statement = Prepared(kDelete);
+  if (statement != nullptr) {
     BindKey(statement, key);
-    Run(statement, "delete", key);
   }
+  Run(statement, "delete", key);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -10,9 +10,12 @@ namespace engine {
 // write is a committed transaction, so it survives a killed process, and Save() makes it durable
 // against power loss. A key holds one value; reading it as another type gives the default.
 //
-// A database that cannot be read at open is moved aside under a timestamped name (never deleted)
-// and a fresh one is used; a write that fails is logged and otherwise ignored. All calls may come
-// from any thread; they are serialised.
+// A database that SQLite finds damaged or not a database at open is moved aside under a
+// timestamped name (never deleted) and a fresh one is used; any other failure to open (a full
+// disk, a read-only or locked file) leaves the file alone and keeps this session in memory. A set
+// or delete that fails (full disk, read-only or locked database) throws PreferenceStoreError and
+// changes nothing; a failed Save() only logs, since every write it would flush is already
+// committed. All calls may come from any thread; they are serialised.
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.db";

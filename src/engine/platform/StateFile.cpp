@@ -14,13 +14,12 @@ std::filesystem::path StateFile::path() const {
 
 std::optional<std::string> StateFile::Read() const {
   const std::filesystem::path file = path();
-  if (!Files::Exists(file)) {
-    Log::Info("{}: no file yet, starting from the defaults", fileName_);
-    return std::nullopt;
-  }
-  const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(file);
+  const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadAllBytes(file, kReadLimit);
   if (!bytes) {
-    Log::Warning("{}: the file cannot be read, starting from the defaults", fileName_);
+    // Anything at the path that could not be read has been logged by Files already.
+    if (!Files::Exists(file)) {
+      Log::Info("{}: no file yet, starting from the defaults", fileName_);
+    }
     return std::nullopt;
   }
   return std::string(bytes->begin(), bytes->end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,11 +17,15 @@ class StateFile {
 
   // Worked out at each call: the data folder may change (tests, the --data-dir option).
   std::filesystem::path path() const;
-  // The content, or nothing (with one log line) when the file is missing or unreadable.
+  // The content, or nothing (with one log line) when the file is missing or unreadable, or what
+  // is at its path is no regular file of at most kReadLimit bytes.
   std::optional<std::string> Read() const;
   bool Write(std::string_view text) const;
 
  private:
+  // The engine's states are a few lines of text.
+  static constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+
   std::string fileName_;
 };
 

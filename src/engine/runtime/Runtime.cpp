@@ -142,6 +142,7 @@ void Runtime::Step(int frames, double frameSeconds) {
 
 void Runtime::CaptureNextFrame(std::string path) {
   capturePath_ = std::move(path);
+  captured_ = false;
 }
 
 bool Runtime::ReadFrame(PixelBuffer& out) const {
@@ -168,7 +169,8 @@ void Runtime::EndFrame() {
       PixelBuffer pixels;
       const bool read =
           target_ ? ReadFrame(pixels) : renderer_->ReadBackBuffer(size.x, size.y, pixels);
-      if (!read || !pixels.SavePng(capturePath_)) {
+      captured_ = read && pixels.SavePng(capturePath_);
+      if (!captured_) {
         Log::Error("Runtime: could not write the screenshot {}", capturePath_);
       }
       capturePath_.clear();

@@ -77,6 +77,8 @@ class Runtime {
 
   // The back buffer of the next rendered frame is written to path as PNG (before it is shown).
   void CaptureNextFrame(std::string path);
+  // Whether the frame asked for by the last CaptureNextFrame has been written.
+  bool captured() const noexcept { return captured_; }
   // The last offscreen frame. False unless offscreen.
   bool ReadFrame(PixelBuffer& out) const;
 
@@ -104,6 +106,7 @@ class Runtime {
   std::unique_ptr<PhysicsWorld> physics_;
 
   std::string capturePath_;
+  bool captured_ = false;
   int presentedFrames_ = 0;
 };
 

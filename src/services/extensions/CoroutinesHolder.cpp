@@ -25,13 +25,12 @@ engine::Routine AnimationThen(engine::Ref<engine::Animator> animator, float comp
   }
   const float remaining =
       playing->GetCurrentAnimatorStateInfo().length * completion - (engine::Time::time() - start);
-  if (remaining > 0.0f) {
-    if (playing->updateMode() == engine::Animator::UpdateMode::UnscaledTime) {
-      co_await engine::RealSeconds{remaining};
-    } else {
-      co_await engine::Seconds{remaining};
-    }
-  }
+  const bool unscaled = playing->updateMode() == engine::Animator::UpdateMode::UnscaledTime;
+  // One await of a child that waits only when remaining > 0: clang 14's optimizer crashes on this
+  // routine written with an await of each clock in its own branch.
+  engine::Routine wait = unscaled ? WaitSeconds<engine::RealSeconds>(remaining, nullptr)
+                                  : WaitSeconds<engine::Seconds>(remaining, nullptr);
+  co_await std::move(wait);
   ExtentionMethods::SafeInvoke(callback);
 }
 

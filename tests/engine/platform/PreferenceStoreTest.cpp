@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "engine/platform/PreferenceStoreError.h"
+#include "support/DiskFull.h"
 
 namespace engine {
 namespace {
@@ -166,6 +169,44 @@ TEST_F(PreferenceStoreTest, NoReturnedWriteIsLostWhenTheWriterIsKilled) {
   }
 }
 
+TEST_F(PreferenceStoreTest, AFailedWriteThrowsWithTheKeyAndChangesNothing) {
+  PreferenceStore::SetInt("kept", 1);
+  PreferenceStore::SetString("text", "before");
+  {
+    const DiskFull full;
+    const auto failing = [](const char* what, auto write, std::string_view key) {
+      try {
+        write();
+        ADD_FAILURE() << what << " did not throw";
+      } catch (const PreferenceStoreError& error) {
+        EXPECT_EQ(error.key(), key) << what;
+        EXPECT_FALSE(error.reason().empty()) << what;
+        EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << what;
+      }
+    };
+    failing(
+        "SetInt", [] { PreferenceStore::SetInt("kept", 2); }, "kept");
+    failing(
+        "SetFloat", [] { PreferenceStore::SetFloat("new", 2.0f); }, "new");
+    failing(
+        "SetString", [] { PreferenceStore::SetString("text", "after"); }, "text");
+    failing(
+        "DeleteKey", [] { PreferenceStore::DeleteKey("kept"); }, "kept");
+    failing(
+        "DeleteAll", [] { PreferenceStore::DeleteAll(); }, "all keys");
+  }
+  EXPECT_EQ(PreferenceStore::GetInt("kept"), 1);
+  EXPECT_EQ(PreferenceStore::GetString("text"), "before");
+  EXPECT_FALSE(PreferenceStore::HasKey("new"));
+
+  // Once there is room again the same connection writes, and what was there before is kept.
+  PreferenceStore::SetInt("later", 3);
+  PreferenceStore::Close();
+  PreferenceStore::Open(file());
+  EXPECT_EQ(PreferenceStore::GetInt("kept"), 1);
+  EXPECT_EQ(PreferenceStore::GetInt("later"), 3);
+}
+
 TEST_F(PreferenceStoreTest, AGarbageDatabaseIsMovedAsideAndAFreshStoreIsUsed) {
   PreferenceStore::Close();
   const std::string garbage(8192, '\x5a');
@@ -190,6 +231,74 @@ TEST_F(PreferenceStoreTest, AGarbageDatabaseIsMovedAsideAndAFreshStoreIsUsed) {
   PreferenceStore::Close();
   PreferenceStore::Open(file());
   EXPECT_EQ(PreferenceStore::GetInt("after"), 1);
+}
+
+// Only a file SQLite calls damaged is moved aside: a healthy store opened while the disk is full
+// or something blocks its path is kept as it is, and its values are there on the next start.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedForAnotherReasonIsKeptWhereItIs) {
+  const auto movedAside = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+      if (entry.path().filename().string().find("damaged") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  PreferenceStore::SetInt("saved", 5);
+  PreferenceStore::Close();
+  {
+    const DiskFull full;
+    PreferenceStore::Open(file());
+    PreferenceStore::SetInt("session", 1);
+    EXPECT_EQ(PreferenceStore::GetInt("session"), 1);
+  }
+  EXPECT_TRUE(Logged("left as it is"));
+  EXPECT_TRUE(Logged("memory only"));
+  EXPECT_FALSE(movedAside());
+  PreferenceStore::Open(file());
+  EXPECT_EQ(PreferenceStore::GetInt("saved"), 5);
+  EXPECT_FALSE(PreferenceStore::HasKey("session"));
+
+  // A folder where the store should be is no damaged store either.
+  const auto blocked = folder() / "blocked.db";
+  std::filesystem::create_directories(blocked / "inside");
+  PreferenceStore::Open(blocked);
+  PreferenceStore::SetInt("session", 2);
+  EXPECT_TRUE(std::filesystem::exists(blocked / "inside"));
+  EXPECT_FALSE(movedAside());
+}
+
+// SQLite would take the empty file as a new database and silently delete the log with every
+// commit it holds; the pair must be kept together instead.
+TEST_F(PreferenceStoreTest, AnEmptyDatabaseBesideAWriteAheadLogIsMovedAsideWithIt) {
+  namespace fs = std::filesystem;
+  fs::path wal = file();
+  wal += "-wal";
+  PreferenceStore::SetInt("uncheckpointed", 7);
+  const auto kept = folder() / "kept-wal";
+  fs::copy_file(wal, kept);
+  PreferenceStore::Close();
+  fs::resize_file(file(), 0);
+  fs::copy_file(kept, wal, fs::copy_options::overwrite_existing);
+  fs::remove(fs::path(file()) += "-shm");
+
+  const std::size_t before = lines().size();
+  PreferenceStore::Open(file());
+  EXPECT_EQ(lines().size(), before + 1);
+  PreferenceStore::SetInt("fresh", 1);
+
+  std::vector<fs::path> moved;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    if (entry.path().filename().string().starts_with("prefs.db.damaged-")) {
+      moved.push_back(entry.path());
+    }
+  }
+  std::sort(moved.begin(), moved.end());
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(fs::file_size(moved[0]), 0u);
+  EXPECT_EQ(moved[1].filename().string(), moved[0].filename().string() + "-wal");
+  EXPECT_EQ(fs::file_size(moved[1]), fs::file_size(kept));
+  EXPECT_TRUE(Logged(moved[0].filename().string()));
 }
 
 TEST_F(PreferenceStoreTest, AnUnopenableLocationFallsBackToMemoryAndLogs) {
