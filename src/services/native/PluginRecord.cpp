@@ -4,26 +4,12 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "services/native/PluginText.h"
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 // Splits off a leading sign; true when it was a minus.
@@ -37,7 +23,7 @@ bool TakeSign(std::string_view& text) {
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  text = Trimmed(text);
+  text = PluginText::Trimmed(text);
   const bool negative = TakeSign(text);
   if (text.empty()) {
     return std::nullopt;
@@ -61,7 +47,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {
-  text = Trimmed(text);
+  text = PluginText::Trimmed(text);
   const bool negative = TakeSign(text);
   std::string number;
   number.reserve(text.size());
@@ -88,43 +74,6 @@ std::optional<double> ParseDecimal(std::string_view text) {
     return std::nullopt;
   }
   return negative ? -value : value;
-}
-
-std::optional<bool> ParseBoolean(std::string_view text) {
-  text = Trimmed(text);
-  const auto equalsIgnoringCase = [text](std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerWord[i]) {
-        return false;
-      }
-    }
-    return true;
-  };
-  if (equalsIgnoringCase("true")) {
-    return true;
-  }
-  if (equalsIgnoringCase("false")) {
-    return false;
-  }
-  return std::nullopt;
-}
-
-// The text as an error line quotes it: printable whatever bytes came, and short.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 64;
-  const std::string_view shown = text.substr(0, kShown);
-  std::string quoted =
-      "\"" +
-      engine::Utf8::Sanitize({reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size()}) +
-      "\"";
-  if (text.size() > kShown) {
-    quoted += "... (" + std::to_string(text.size()) + " bytes)";
-  }
-  return quoted;
 }
 
 }  // namespace
@@ -169,7 +118,7 @@ std::optional<double> PluginRecord::Decimal(std::size_t index, std::string_view 
 }
 
 std::optional<bool> PluginRecord::Boolean(std::size_t index, std::string_view name) const {
-  const std::optional<bool> value = ParseBoolean(fields_[index]);
+  const std::optional<bool> value = PluginText::ParseBoolean(fields_[index]);
   if (!value) {
     Fail(index, name, "a boolean (true or false)");
   }
@@ -178,7 +127,7 @@ std::optional<bool> PluginRecord::Boolean(std::size_t index, std::string_view na
 
 std::optional<std::int32_t> PluginRecord::Enumeration(
     std::size_t index, std::string_view name, std::span<const std::string_view> names) const {
-  const std::string_view text = Trimmed(fields_[index]);
+  const std::string_view text = PluginText::Trimmed(fields_[index]);
   for (std::size_t value = 0; value < names.size(); ++value) {
     if (text == names[value]) {
       return static_cast<std::int32_t>(value);
@@ -197,6 +146,6 @@ std::optional<std::int32_t> PluginRecord::Enumeration(
 
 void PluginRecord::Fail(std::size_t index, std::string_view name, std::string_view expected) const {
   engine::Log::Error(std::string(kind_) + ": " + std::string(name) + " (field " +
-                     std::to_string(index + 1) + ") " + Quoted(fields_[index]) + " is not " +
-                     std::string(expected));
+                     std::to_string(index + 1) + ") " + PluginText::Quoted(fields_[index]) +
+                     " is not " + std::string(expected));
 }

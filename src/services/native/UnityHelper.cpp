@@ -3,64 +3,15 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "services/native/PluginText.h"
 #include "services/native/TavroLogger.h"
 
 namespace {
 
-// The white space a boolean text may carry around it.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-  if (text.size() != lowerWord.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != lowerWord[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::optional<bool> ParseBoolean(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  if (EqualsIgnoringCase(text, "true")) {
-    return true;
-  }
-  if (EqualsIgnoringCase(text, "false")) {
-    return false;
-  }
-  return std::nullopt;
-}
-
-// The text as the error line quotes it: printable whatever bytes came, and short.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 64;
-  const std::string_view shown = text.substr(0, kShown);
-  std::string quoted =
-      "\"" +
-      engine::Utf8::Sanitize({reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size()}) +
-      "\"";
-  if (text.size() > kShown) {
-    quoted += "... (" + std::to_string(text.size()) + " bytes)";
-  }
-  return quoted;
-}
-
 std::optional<bool> ReadBoolean(std::string_view message, std::string_view text) {
-  const std::optional<bool> value = ParseBoolean(text);
+  const std::optional<bool> value = PluginText::ParseBoolean(text);
   if (!value) {
-    engine::Log::Error("UnityHelper." + std::string(message) + ": " + Quoted(text) +
+    engine::Log::Error("UnityHelper." + std::string(message) + ": " + PluginText::Quoted(text) +
                        " is not a boolean (true or false)");
   }
   return value;
