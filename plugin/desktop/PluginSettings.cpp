@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace plugin {
 
@@ -331,14 +332,14 @@ PluginSettings PluginSettings::Parse(std::string_view text, std::string_view ori
 }
 
 PluginSettings PluginSettings::Load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Only a regular file is read, so a pipe or a folder at the path cannot hold the start up.
+  const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadAllBytes(path);
+  if (!bytes) {
     engine::Log::Error("plugin settings " + path.string() +
                        " cannot be read; the plugin runs with its defaults");
     return PluginSettings{};
   }
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return Parse(text, path.string());
+  return Parse(std::string(bytes->begin(), bytes->end()), path.string());
 }
 
 PluginSettings PluginSettings::FromEnvironment() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +134,24 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNamedAndGivesTheDefaults) {
   ExpectDefaults(PluginSettings::Load(path_));
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(path_.string()), std::string::npos);
+}
+
+TEST_F(SettingsFile, APipeOrAFolderAtThePathGivesTheDefaultsWithoutWaiting) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+  } cases[] = {
+      {"pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(path_);
+    c.make(path_);
+    LogCapture log;
+    ExpectDefaults(PluginSettings::Load(path_));
+    EXPECT_TRUE(log.Logged(path_.string())) << c.what;
+  }
+  std::filesystem::remove_all(path_);
 }
 
 // Any way the game's receiver could read a text: a boolean, an authentication record, a
