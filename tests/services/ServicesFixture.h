@@ -48,19 +48,22 @@ class ServicesTest : public engine::testing::EngineTest {
 };
 
 // The plugin's class in the in-process bridge while it lives: each method named in answers
-// records its call, as "Method(arg,arg)", and returns its answer; any other method is missing.
+// records its call, as "Method(arg,arg)", and returns its answer, which a test may change; any
+// other method is missing.
 class FakePlugin {
  public:
-  explicit FakePlugin(std::map<std::string, engine::JavaBridge::Value> answers) {
+  explicit FakePlugin(std::map<std::string, engine::JavaBridge::Value> answers)
+      : answers(std::move(answers)) {
     engine::JavaBridgeInProcess::Methods methods;
-    for (auto& [name, answer] : answers) {
-      methods.emplace(name, [this, name, answer](std::span<const engine::JavaBridge::Value> args) {
+    for (const auto& entry : this->answers) {
+      const std::string& name = entry.first;
+      methods.emplace(name, [this, name](std::span<const engine::JavaBridge::Value> args) {
         std::string call = name + "(";
         for (std::size_t i = 0; i < args.size(); ++i) {
           call += (i == 0 ? "" : ",") + Text(args[i]);
         }
         calls.push_back(call + ")");
-        return answer;
+        return this->answers.at(name);
       });
     }
     engine::JavaBridge::inProcess().Register(UnityHelperFunc::kPluginClass, std::move(methods));
@@ -69,6 +72,7 @@ class FakePlugin {
   FakePlugin(const FakePlugin&) = delete;
   FakePlugin& operator=(const FakePlugin&) = delete;
 
+  std::map<std::string, engine::JavaBridge::Value> answers;
   std::vector<std::string> calls;
 
  private:
