@@ -28,6 +28,12 @@ std::string Describe(const Product& product) {
   return text.str();
 }
 
+std::string Describe(double price) {
+  std::ostringstream text;
+  text << price;
+  return text.str();
+}
+
 class PurchaseTest : public KitTest {
  protected:
   // Installs the stand-in, wakes the purchase manager and lets the store's answer arrive. Every
@@ -128,6 +134,46 @@ TEST_F(PurchaseTest, APriceQueryReadsTheSameProductABuyReports) {
   EXPECT_DOUBLE_EQ(store.OnProductPrice("pencils.coins.euro")->localizedPrice, 0.99);
   EXPECT_EQ(store.OnProductPrice("pencils.gold"), std::nullopt);
 }
+
+struct PriceCase {
+  std::string name;
+  std::string price;
+  // What the kit reads, for prices the settings take.
+  double read;
+
+  friend void PrintTo(const PriceCase& tested, std::ostream* out) { *out << tested.name; }
+};
+
+class PriceTest : public PurchaseTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(PriceTest, APriceTheStandInTakesIsAPriceTheKitReads) {
+  const PriceCase& param = GetParam();
+  LogCapture log;
+  const plugin::PluginSettings settings = plugin::PluginSettings::Parse(
+      R"({"store": {"products": [{"id": "p", "price": ")" + param.price + R"("}]}})",
+      "prices.json");
+  if (settings.store.products.size() != 1 || settings.store.products[0].id != "p") {
+    EXPECT_TRUE(log.Logged("store.products[0].price is not a decimal number"));
+    return;
+  }
+  PinegrovePurchaserManager& store = Start(settings);
+  events.clear();
+  store.BuyProductId("p", nullptr, "shop");
+  driver.Step();
+  EXPECT_EQ(events, Strings{"succeeded(||||" + Describe(param.read) + "|0 from shop)"});
+  EXPECT_EQ(store.OnProductPrice("p").value_or(Product{}).localizedPrice, param.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, PriceTest,
+    ::testing::Values(PriceCase{"Whole", "6", 6.0}, PriceCase{"Point", "6.50", 6.5},
+                      PriceCase{"Comma", "6,50", 6.5}, PriceCase{"NoWholePart", ".5", 0.5},
+                      PriceCase{"NoFraction", "5.", 5.0}, PriceCase{"Signed", "+6", 6.0},
+                      PriceCase{"Exponent", "1e3", 1000.0}, PriceCase{"Infinite", "inf", 0.0},
+                      PriceCase{"NotANumber", "nan", 0.0}, PriceCase{"Hexadecimal", "0x10", 16.0},
+                      PriceCase{"LeadingBlank", " 7", 7.0},
+                      PriceCase{"TwoSeparators", "1.2,3", 0.0}),
+    [](const auto& tested) { return tested.param.name; });
 
 TEST_F(PurchaseTest, ARestoreReportsWhatThePlayerOwnsUnderTheRestoreLabel) {
   plugin::PluginSettings settings;
