@@ -82,6 +82,8 @@ TEST(PluginSettings, AMalformedFileNamesItsFaultAndGivesTheDefaults) {
       {R"({"store": {"outcome": true}})", "store.outcome"},
       {R"({"store": {"products": [{"title": "no id"}]}})", "store.products[0] has no id"},
       {R"({"store": {"products": [{"id": "p", "price": "six"}]}})", "store.products[0].price"},
+      {R"({"store": {"products": [{"id": "p", "price": "1e3"}]}})", "store.products[0].price"},
+      {R"({"store": {"products": [{"id": "p", "price": "inf"}]}})", "store.products[0].price"},
       {R"({"store": {"products": [{"id": "p", "price": "1", "type": "Gift"}]}})", "Gift"},
       {R"({"store": {"codes": {"A": {"count": 1.5}}}})", "store.codes.A.count"},
       {R"({"debugLog": "yes"})", "settings.debugLog"},
