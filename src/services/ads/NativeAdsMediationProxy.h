@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Cloneable.h"
 #include "engine/routine/Routine.h"
 #include "services/ads/IAdMediationProxy.h"
 
@@ -17,7 +18,9 @@ class Transform;
 // game time after Initialize. A flag once true stays true until the plugin reports the ad it
 // covers as closed, which clears it and polls again. The plugin's ad messages arrive through
 // UnityHelper's events.
-class NativeAdsMediationProxy final : public engine::Behaviour, public IAdMediationProxy {
+class NativeAdsMediationProxy final
+    : public engine::Cloneable<NativeAdsMediationProxy, engine::Behaviour>,
+      public IAdMediationProxy {
  public:
   static constexpr std::string_view kObjectName = "NativeMediationHelper";
   static constexpr float kPollStartDelay = 1.0f;
@@ -28,9 +31,8 @@ class NativeAdsMediationProxy final : public engine::Behaviour, public IAdMediat
   // Leaves UnityHelper's events, whose handlers point here.
   ~NativeAdsMediationProxy() override;
   // A copy is a fresh proxy, neither initialised nor subscribed to anything.
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<NativeAdsMediationProxy>();
-  }
+  NativeAdsMediationProxy(const NativeAdsMediationProxy& other)
+      : Cloneable(other), IAdMediationProxy() {}
 
   // A new object "NativeMediationHelper" under parent, carrying a new proxy.
   static IAdMediationProxy& Create(engine::Transform& parent);

@@ -33,10 +33,9 @@ class PinegroveAdManagers final : public MonoSingleton<PinegroveAdManagers> {
   // An interstitial ended, successfully or not.
   static inline MulticastEvent<> AdInterFinished;
 
+  PinegroveAdManagers() = default;
   // A copy is a fresh manager: it shares neither the proxy nor its subscriptions.
-  std::unique_ptr<engine::Component> Clone() const override {
-    return std::make_unique<PinegroveAdManagers>();
-  }
+  PinegroveAdManagers(const PinegroveAdManagers& other) : MonoSingleton(other) {}
 
   bool IsRewardedVideoAdReady() const { return _mediationProxy->IsRewardedVideoAvailable(); }
   bool IsInterstitialAdReady() const { return _mediationProxy->IsInterstitialAvailable(); }
