@@ -53,6 +53,8 @@ constexpr std::array kCrossLinks{
               "the badge a pencil carries is looked up in the badge collection by index"},
     CrossLink{"crafting/Pencil.cpp", "progression/PencilStage.h",
               "a pencil's shape indexes the Pencil stage's colour templates"},
+    CrossLink{"game/Set.cpp", "crafting/Pencil.h",
+              "a set is wholly unlocked when each of its pencils is"},
 };
 
 // Engine modules that may depend on each other one way only; which way is theirs to choose.
