@@ -17,16 +17,22 @@ class LayoutChecker {
   };
   static constexpr std::string_view kKinds[] = {"panel",  "image",  "text",
                                                 "button", "toggle", "slider"};
+  // The controller's, the settings panel's and the shelf's links to the screen.
   static constexpr Role kRoles[] = {
-      {"moneyText", "text"},     {"addMoneyText", "text"},   {"fpsText", "text"},
-      {"misteryIcon", "image"},  {"settingsPanel", "panel"}, {"resetPanel", "panel"},
-      {"soundToggle", "toggle"}, {"vibroToggle", "toggle"},  {"zoomSlider", "slider"},
+      {"moneyText", "text"},         {"addMoneyText", "text"},   {"fpsText", "text"},
+      {"misteryIcon", "image"},      {"settingsPanel", "panel"}, {"resetPanel", "panel"},
+      {"soundToggle", "toggle"},     {"vibroToggle", "toggle"},  {"zoomSlider", "slider"},
+      {"setText", "text"},           {"title", "text"},          {"complete", "text"},
+      {"qualityBar", "slider"},      {"setsPorgress", "slider"}, {"play", "button"},
+      {"unlockCollection", "panel"}, {"unlockMistery", "panel"},
   };
+  static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
-  // closing, and the settings panel's own buttons.
+  // closing, the settings panel's own buttons, the shelf's Play and its mystery box offer.
   static constexpr std::string_view kActions[] = {
       "SettingsShow", "SettingsHide",  "BadgesShow",      "ResetShow",
       "ResetHide",    "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement",
+      "Play",         "UnlockMistery", "LoseMistery",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
