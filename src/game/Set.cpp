@@ -10,3 +10,10 @@ bool Set::allUnlocked() const {
     return p == nullptr || p->unlocked();
   });
 }
+
+bool Set::anyUnlocked() const {
+  return std::any_of(pencils.begin(), pencils.end(), [](const engine::Ref<Pencil>& pencil) {
+    const Pencil* p = pencil.Get();
+    return p != nullptr && p->unlocked();
+  });
+}

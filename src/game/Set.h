@@ -14,6 +14,8 @@ class Set : public engine::Cloneable<Set, BasicBehaviour> {
  public:
   // Every pencil of the set is unlocked (true for an empty set).
   bool allUnlocked() const;
+  // At least one pencil of the set is unlocked.
+  bool anyUnlocked() const;
 
   std::vector<engine::Ref<Pencil>> pencils;  // in shelf order
 };
