@@ -305,3 +305,15 @@ TEST_F(PencilStageTest, BackToTheShelfDropsTheCurrentPencil) {
   EXPECT_FALSE(stage->pencilsParent.Get()->gameObject().activeSelf());
   EXPECT_NEAR(stage->pencilsParent.Get()->position().y, stage->pencilPosition.y + 60.0f, 1e-3f);
 }
+
+// Settings, and with them the reset, open only while the stage takes input.
+TEST_F(PencilStageTest, ResetProgressLiftsTheRingAwayAndHidesTheStage) {
+  TakePencil(0, 0);
+  Enter();
+  stage->ResetProgress();
+  EXPECT_FALSE(stage->enabled());
+  EXPECT_FALSE(stage->gameObject().activeSelf());
+  RunFor(1.1f);
+  EXPECT_FALSE(stage->pencilsParent.Get()->gameObject().activeSelf());
+  EXPECT_NEAR(stage->pencilsParent.Get()->position().y, stage->pencilPosition.y + 60.0f, 1e-3f);
+}

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
 #include "progression/PencilStageFixture.h"
 
 namespace {
@@ -137,4 +138,16 @@ TEST_F(PencilStageTurning, DragTurnsTheRingAndAFlingCoastsUntilTheSnapTakesOver)
   EXPECT_LT(std::abs(model.velocity), 10.0f) << "snapped";
   EXPECT_GE(Data::shape(), released + 2) << "coasted past at least two variants";
   EXPECT_NEAR(RingAngle(), kTurn * static_cast<float>(Data::shape()), 0.05f);
+}
+
+// A press on a button leaves it selected; the ring stays put until the player presses elsewhere.
+TEST_F(PencilStageTurning, RingStaysPutWhileAControlHoldsTheSelection) {
+  SetRingAngle(127.0f);
+  engine::EventSystem::SetSelectedGameObject(&stage->unlockButton.Get()->gameObject());
+  RunFor(0.5f);
+  EXPECT_NEAR(RingAngle(), 127.0f, 1e-3f);
+  EXPECT_EQ(Data::shape(), 0);
+  engine::EventSystem::SetSelectedGameObject(nullptr);
+  RunFor(0.1f);
+  EXPECT_EQ(Data::shape(), 5);
 }
