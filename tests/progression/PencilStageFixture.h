@@ -62,7 +62,6 @@ class PencilStageTest : public testing::Test {
 
     game = &scene.CreateGameObject("Game").AddComponent<Game>();
     for (const SetTemplate& set : templates.sets) {
-      set.set.Get()->pencils = set.pencils;
       game->sets1.push_back(set.set);
     }
     engine::GameObject& hud = scene.CreateGameObject("Hud");
