@@ -154,8 +154,11 @@ struct SceneValues {
   glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};
   glm::vec3 pencilPosition{-7.0f, 30.0f, 0.0f};
   float nextArea = 0.2f;
+  // The Pencil stage ("pencilStage"): where the chosen pencil stands in front of the carousel
+  // and the carousel's radius.
   glm::vec3 pencilStagePosition{0.0f};
   float pencilStageRadius = 10.0f;
+  // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
