@@ -133,6 +133,8 @@ struct SceneValues {
   std::string file;
   glm::vec3 setPosition{0.0f, 40.0f, -35.0f};
   glm::vec3 setMove{0.0f, 120.0f, 40.0f};
+  // The Cut stage's fields ("cutStage"), with its component's defaults. Where the player may drag
+  // and how far the tutorial shifts the pencil are the stage's own rules (crafting/CutLimits.h).
   float rotate = 360.0f;
   float switchTime = 1.0f;
   glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};
