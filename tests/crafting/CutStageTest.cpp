@@ -206,4 +206,34 @@ TEST_F(CutStageTest, TheTutorialHoldsThePencilFurtherLeftAndShowsTheFinger) {
   }
 }
 
+// Back to the shelf: the round is abandoned, the pencil and the cutter slide off to +x and are
+// destroyed, and the controller shows the shelf.
+TEST_F(CutStageTest, SetLeavesForTheShelfOnlyWhileEnabled) {
+  Pencil& played = Deliver(kHarbour, kLighthouse);
+  stage->Intro();
+  stage->Set();
+  EXPECT_EQ(BasicBehaviour::pencil.Get(), &played) << "ignored while the cutter is arriving";
+
+  ASSERT_TRUE(WaitForControl());
+  const engine::Ref<engine::GameObject> pencilObject = played.gameObject();
+  const engine::Ref<engine::GameObject> cutterObject = cutter().gameObject();
+  stage->Set();
+  EXPECT_TRUE(effect->clickSound.Get()->isPlaying());
+  EXPECT_EQ(game->stage, Stage::Set);
+  EXPECT_EQ(BasicBehaviour::pencil.Get(), nullptr);
+  EXPECT_FALSE(stage->enabled());
+  EXPECT_FALSE(stage->gameObject().activeSelf());
+  EXPECT_FALSE(highlight->gameObject().activeSelf());
+  EXPECT_FALSE(stage->seq.IsActive()) << "the pencil stops turning";
+
+  Seconds(0.5);
+  const float pencilX = pencilObject.Get()->transform().position().x;
+  EXPECT_GT(pencilX, stage->pencilTarget().x + 5.0f);
+  EXPECT_LT(pencilX, stage->pencilTarget().x + 40.0f);
+  EXPECT_GT(cutterObject.Get()->transform().position().x, stage->cutterPosition.x + 5.0f);
+  Seconds(0.6);
+  EXPECT_FALSE(pencilObject.IsAlive());
+  EXPECT_FALSE(cutterObject.IsAlive());
+}
+
 }  // namespace
