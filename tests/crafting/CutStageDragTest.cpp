@@ -30,11 +30,11 @@ TEST_F(CutStageTest, WithinTheSnapDistanceTheCutterGlidesAndIgnoresTheFinger) {
   Press();
   const float frame = static_cast<float>(driver.frameSeconds());
   float travelled = glm::length(cutterAt() - start);
-  EXPECT_NEAR(travelled, CutStage::kSnapSpeed * frame, 1e-5f);
+  EXPECT_NEAR(travelled, 0.25f * frame, 1e-5f);
   for (int i = 0; i < 10; ++i) {
     MoveBy(glm::vec3(0.4f, -0.3f, 0.0f));
     const glm::vec3 at = cutterAt();
-    travelled += CutStage::kSnapSpeed * frame;
+    travelled += 0.25f * frame;
     EXPECT_NEAR(glm::length(at - start), travelled, 1e-4f) << i;
     const glm::vec3 along = glm::normalize(target - start);
     EXPECT_NEAR(glm::length(glm::cross(at - start, along)), 0.0f, 1e-5f) << "on the straight line";

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "crafting/CutLimits.h"
 #include "engine/anim/Tweens.h"
 
 namespace {
@@ -174,7 +173,7 @@ TEST_F(CutStageTest, TheTutorialHoldsThePencilFurtherLeftAndShowsTheFinger) {
     float shift;
     bool finger;
   };
-  for (const Case& c : {Case{0, CutLimits::kTutorialShift, true}, Case{1, 0.0f, false}}) {
+  for (const Case& c : {Case{0, 1.5f, true}, Case{1, 0.0f, false}}) {
     SCOPED_TRACE(c.set);
     Data::SetSet(c.set);
     Pencil& played = Deliver(c.set, 0);
