@@ -149,6 +149,8 @@ struct SceneValues {
   float showcaseTime = 0.5f;
   float takeTime = 0.4f;
   // End of the Set stage.
+  // The Cut stage's fields ("cutStage"), with its component's defaults. Where the player may drag
+  // and how far the tutorial shifts the pencil are the stage's own rules (crafting/CutLimits.h).
   float rotate = 360.0f;
   float switchTime = 1.0f;
   glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};

@@ -43,7 +43,7 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
         add(entry, "\"role\" \"" + element.role + "\" is not a link of the screen");
       } else if (role->kind != element.kind) {
         add(entry, "the role \"" + element.role + "\" needs a " + std::string(role->kind));
-      } else if (!filled.emplace(element.role, element.name).second) {
+      } else if (!filled.emplace(element.role, element.name).second && !role->many) {
         add(entry, "the role \"" + element.role + "\" is already filled by \"" +
                        filled[element.role] + "\"");
       }

@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WorldText.h"
 #include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/Localization.h"
@@ -38,6 +39,7 @@
 #include "game/Settings.h"
 #include "game/Viewer.h"
 #include "progression/Ad.h"
+#include "progression/AdButton.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/PencilStage.h"
@@ -71,7 +73,6 @@ void BuildCamera(const Content& content, GameScene& scene) {
   camera.backgroundColor = content.environment.background;
   Viewer& viewer = rig.AddComponent<Viewer>();
   viewer.target = camera;
-  viewer.switchTime = content.scene.switchTime;
   for (std::size_t i = 0; i < Viewer::kModeCount; ++i) {
     const CameraFraming& framing = content.scene.framings[i];
     viewer.positions[i] = framing.position;
@@ -322,6 +323,20 @@ class ScreenBuilder {
         }
       };
     };
+    const auto colours = [](void (PencilStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (PencilStage* s = g.pencilStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    const auto lathe = [](void (CutStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (CutStage* s = g.cutStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
     // The confirmation panel is shown and hidden by its buttons; the reset itself is the panel's.
     const auto confirmation = [](bool show) -> Call {
       return [show](Game& g) {
@@ -346,6 +361,11 @@ class ScreenBuilder {
         {"Play", shelf(&SetStage::Play)},
         {"UnlockMistery", shelf(&SetStage::UnlockMistery)},
         {"LoseMistery", shelf(&SetStage::LoseMistery)},
+        {"Select", colours(&PencilStage::Select)},
+        {"PencilSet", colours(&PencilStage::Set)},
+        {"Unlock", colours(&PencilStage::Unlock)},
+        {"Skip", lathe(&CutStage::Skip)},
+        {"CutSet", lathe(&CutStage::Set)},
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -369,6 +389,15 @@ class ScreenBuilder {
 
   void Link(const std::string& role, GameObject& object) {
     roles_[role] = &object;
+    if (role == "phase") {
+      // A phase mark only shows progress.
+      auto* mark = object.GetComponent<engine::Toggle>();
+      mark->interactable = false;
+      phases_.push_back(mark);
+    }
+    if (role == "moneyButton") {
+      object.AddComponent<AdButton>();
+    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -403,6 +432,14 @@ class ScreenBuilder {
     shelf.play = component.template operator()<engine::Button>("play");
     shelf.unlockCollection = roles_.at("unlockCollection");
     shelf.unlockMistery = roles_.at("unlockMistery");
+    PencilStage& colours = *game_.pencilStage.Get();
+    colours.unlockButton = component.template operator()<engine::Button>("unlockButton");
+    colours.moneyButton = component.template operator()<AdButton>("moneyButton");
+    colours.moneyText = component.template operator()<engine::Text>("offerText");
+    CutStage& lathe = *game_.cutStage.Get();
+    lathe.phases = phases_;
+    lathe.wave = component.template operator()<engine::Image>("wave");
+    lathe.finger = component.template operator()<engine::RectTransform>("finger");
   }
 
   const LayoutDefinition& layout_;
@@ -411,6 +448,7 @@ class ScreenBuilder {
   std::map<std::string, GameObject*, std::less<>> roles_;
   std::map<std::string, GameObject*, std::less<>> stages_;
   std::map<std::string, GameObject*, std::less<>> stageCanvases_;
+  std::vector<engine::Ref<engine::Toggle>> phases_;
 };
 
 }  // namespace
@@ -444,8 +482,24 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   shelf.showcaseTime = values.showcaseTime;
   shelf.takeTime = values.takeTime;
   game.setStage = shelf;
-  game.pencilStage = part("PencilStage").AddComponent<PencilStage>();
-  game.cutStage = part("CutStage").AddComponent<CutStage>();
+  PencilStage& colours = part("PencilStage").AddComponent<PencilStage>();
+  colours.pencilPosition = values.pencilStagePosition;
+  colours.radius = values.pencilStageRadius;
+  colours.pencilsParent = Object("Pencils").transform();
+  // The price label template, kept inactive: the carousel copies it under each blank.
+  GameObject& labels = Object("Labels");
+  labels.SetActive(false);
+  GameObject& cost = Object("Cost", &labels.transform());
+  cost.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, -1.5f));
+  colours.costPrefab = cost.AddComponent<engine::WorldText>();
+  game.pencilStage = colours;
+  CutStage& lathe = part("CutStage").AddComponent<CutStage>();
+  lathe.rotate = values.rotate;
+  lathe.switchTime = values.switchTime;
+  lathe.cutterPosition = values.cutterPosition;
+  lathe.pencilPosition = values.pencilPosition;
+  lathe.nextArea = values.nextArea;
+  game.cutStage = lathe;
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
   game.rate = part("Rate").AddComponent<Rate>();
@@ -467,6 +521,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("cut", game.cutStage.Get()->gameObject());
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
+  ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.
   // It translates when it wakes, so it wakes once its table and language are set.
