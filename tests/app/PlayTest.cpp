@@ -58,3 +58,17 @@ TEST_F(PlayTest, ABadCommandLineShowsTheUsageAndExitsWithTwo) {
   }
   EXPECT_EQ(Run("--help"), 0);
 }
+
+// Under a display: the program draws the shelf and writes it out.
+class GpuPlayTest : public PlayTest {};
+
+TEST_F(GpuPlayTest, TheShelfIsCapturedAfterTheGivenFrames) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display";
+  }
+  fs::create_directories(folder);
+  const fs::path picture = folder / "shelf.png";
+  ASSERT_EQ(Run("--frames 120 --data-dir " + folder.string() + " --screenshot " + picture.string()),
+            0);
+  EXPECT_GT(fs::file_size(picture), 1000u);
+}

@@ -4,6 +4,7 @@
 
 #include "ContentFolder.h"
 #include "content/ContentLoader.h"
+#include "crafting/CutStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "game/SetStage.h"
 #include "game/Settings.h"
 #include "game/Viewer.h"
+#include "progression/PencilStage.h"
 
 namespace {
 
@@ -76,4 +78,20 @@ TEST_F(SceneAssemblerTest, TheSettingsButtonOpensThePanelAndItsControlsReachThei
   game.SettingsHide();
   EXPECT_FALSE(settings.gameObject().activeSelf());
   EXPECT_TRUE(game.GetActive());
+}
+
+TEST_F(SceneAssemblerTest, ARoundGoesFromTheShelfThroughTheCarouselToTheLathe) {
+  Game& game = *scene.game.Get();
+  driver.StepSeconds(3.0);  // the set slides in and loads its pencils
+  game.setStage.Get()->Play();
+  EXPECT_EQ(game.stage, Stage::Pencil);
+  ASSERT_TRUE(BasicBehaviour::pencil) << "the shelf handed over its pencil";
+  driver.StepSeconds(3.0);
+  EXPECT_TRUE(game.pencilStage.Get()->gameObject().activeInHierarchy());
+  game.pencilStage.Get()->Select();
+  driver.StepSeconds(3.0);
+  EXPECT_EQ(game.stage, Stage::Cut);
+  EXPECT_TRUE(game.cutStage.Get()->gameObject().activeInHierarchy());
+  EXPECT_FALSE(game.setStage.Get()->gameObject().activeInHierarchy());
+  EXPECT_TRUE(game.cutStage.Get()->cutter) << "the first cutter has come in";
 }
