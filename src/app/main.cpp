@@ -2,7 +2,9 @@
 // scene and runs it in a window (or headless for a fixed number of frames).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
        .width = options.width,
        .height = options.height,
        .fullscreen = options.fullscreen});
+  const Clock::time_point windowed = Clock::now();
   std::optional<engine::SystemLanguage> language;
   if (!options.lang.empty()) {
     language = engine::App::LanguageFromLocale(options.lang);
@@ -84,9 +87,12 @@ int main(int argc, char** argv) {
   runtime.Step(1);
   const Clock::time_point first = Clock::now();
   if (std::getenv("PENCILS_STARTUP_TIMES") != nullptr) {
-    std::fprintf(stderr, "start-up ms: content %.1f, store %.1f, scene %.1f, first frame %.1f\n",
+    std::fprintf(stderr,
+                 "start-up ms: content %.1f, store %.1f, window %.1f, scene %.1f, first frame "
+                 "%.1f, total %.1f\n",
                  Milliseconds(start, loaded), Milliseconds(loaded, opened),
-                 Milliseconds(opened, built), Milliseconds(built, first));
+                 Milliseconds(opened, windowed), Milliseconds(windowed, built),
+                 Milliseconds(built, first), Milliseconds(start, first));
   }
 
   int status = 0;
