@@ -1,5 +1,6 @@
 #include "content/SceneAssembler.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -123,6 +126,44 @@ void BuildEffects() {
   effect.confettiSound = sound("confetti", false);
   effect.turnCarveSound = sound("turn", true);
   effect.sideCarveSound = sound("flat", true);
+
+  // Dust is emitted a grain at a time where a cutter bites; the rest play as bursts.
+  const auto particles = [&object](const char* name, glm::vec4 color, float size, float lifetime,
+                                   float speed, float gravity, int burst) {
+    GameObject& holder = Object(name, &object.transform());
+    holder.transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // the cone opens upwards
+    auto& system = holder.AddComponent<engine::ParticleSystem>();
+    system.main.playOnAwake = false;
+    system.main.looping = false;
+    system.main.duration = 1.0f;
+    system.main.startLifetime = {lifetime * 0.6f, lifetime};
+    system.main.startSpeed = {speed * 0.5f, speed};
+    system.main.startSize = {size * 0.6f, size};
+    system.main.startColor = {color, color};
+    system.main.gravityModifier = gravity;
+    system.main.simulationSpace = engine::SimulationSpace::World;
+    system.emission.rateOverTime = 0.0f;
+    if (burst > 0) {
+      system.emission.bursts.push_back({0.0f, burst});
+    }
+    system.shape.angle = 35.0f;
+    system.shape.radius = 0.2f;
+    system.SetMaxParticles(std::max(burst, 256));
+    holder.AddComponent<engine::ParticleSystemRenderer>().SetSharedMaterial(
+        std::make_shared<engine::Material>("Particles"));
+    return engine::Ref<engine::ParticleSystem>(system);
+  };
+  effect.colorDust = particles("Color dust", {0.9f, 0.8f, 0.3f, 1.0f}, 0.15f, 0.8f, 2.0f, 0.6f, 0);
+  effect.woodDust = particles("Wood dust", {0.85f, 0.65f, 0.4f, 1.0f}, 0.15f, 0.8f, 2.0f, 0.6f, 0);
+  effect.rodDust = particles("Rod dust", {0.2f, 0.2f, 0.2f, 1.0f}, 0.12f, 0.8f, 2.0f, 0.6f, 0);
+  effect.puff = particles("Puff", {1.0f, 1.0f, 1.0f, 0.8f}, 0.8f, 0.6f, 3.0f, 0.0f, 24);
+  effect.glow = particles("Glow", {1.0f, 0.9f, 0.5f, 0.6f}, 2.0f, 1.0f, 0.5f, 0.0f, 12);
+  effect.confettiCopper =
+      particles("Confetti copper", {0.8f, 0.5f, 0.3f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 80);
+  effect.confettiSilver =
+      particles("Confetti silver", {0.85f, 0.85f, 0.9f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 120);
+  effect.confettiGold =
+      particles("Confetti gold", {1.0f, 0.8f, 0.2f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 160);
 }
 
 // The screen of layout.json under the controller's object, so that the translation pass reaches
