@@ -451,6 +451,9 @@ TEST_F(SetStageTest, ReturningPencilTakesItsPlaceAndTheFirstLockedIsSelected) {
   Pencil& carved = MakePencil("Set0 2", nullptr);
   carved.transform().SetPosition(glm::vec3(5.0f, 60.0f, -20.0f));
   BasicBehaviour::pencil = carved;
+  // An older save of the same pencil, which the shelf must not load over the fresh carving.
+  Save(carved, glm::vec3(0.75f), 50);
+  const glm::vec3 carving = carved.parts[0].Get()->GetVertices()[0];
   stage_->Initialize();
   stage_->Intro();
 
@@ -465,6 +468,10 @@ TEST_F(SetStageTest, ReturningPencilTakesItsPlaceAndTheFirstLockedIsSelected) {
   EXPECT_EQ(Data::pencil(), 1);
   EXPECT_TRUE(IsOut(1));
   EXPECT_NEAR(glm::length(carved.transform().localPosition() - shown.GetPosition(2)), 0.0f, 1e-3f);
+  EXPECT_EQ(carved.parts[0].Get()->GetVertices()[0], carving);
+  EXPECT_EQ(shown.pencils[3].Get()->parts[0].Get()->filter.Get()->sharedMesh(),
+            shown.basicPencil.Get()->parts[0].Get()->filter.Get()->sharedMesh())
+      << "the others are loaded";
 }
 
 TEST_F(SetStageTest, PlayHandsThePreparedPencilOverAndEscapeAsksToQuit) {
