@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/LayoutDefinitions.h"
 #include "crafting/CraftableType.h"
 #include "crafting/CutterMode.h"
 #include "engine/anim/Curve.h"
@@ -167,6 +168,7 @@ struct Content {
   std::vector<SetDefinition> sets;
   EnvironmentDefinition environment;
   SceneValues scene;
+  LayoutDefinition layout;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;
   const BodyDefinition* FindBody(const std::string& name) const;
