@@ -227,6 +227,14 @@ TEST_F(SetStageTest, IntroSlidesTheSetInAndSelectsTheStoredPencil) {
   EXPECT_FALSE(stage_->enabled()) << "no input while the set comes in";
   EXPECT_EQ(Shown().gameObject().name(), "Set0");
   EXPECT_EQ(stage_->setText.Get()->text, "Set0");
+  // The buttons do nothing while the set is moving.
+  stage_->Next();
+  stage_->Back();
+  stage_->Play();
+  stage_->Take();
+  EXPECT_EQ(Data::set(), 0);
+  EXPECT_TRUE(stage_->gameObject().activeSelf());
+  EXPECT_EQ(pencilStage_->intros, 0);
   driver_.StepSeconds(1.6);
 
   EXPECT_TRUE(stage_->enabled());
