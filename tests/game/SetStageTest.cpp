@@ -436,12 +436,15 @@ TEST_F(SetStageTest, ReadyOffersNoBoxBelowTheMarkOrWithoutAPrize) {
   struct Case {
     int stars;
     bool prize;
+    int max;
     bool offered;
   };
-  for (const Case c : {Case{11, true, false}, Case{12, false, false}, Case{24, true, true}}) {
-    SCOPED_TRACE(c.stars);
+  for (const Case c : {Case{11, true, 12, false}, Case{12, false, 12, false},
+                       Case{24, true, 12, true}, Case{5, true, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.stars << " of " << c.max);
     Data::SetMistery(c.stars);
     box_->prize = c.prize;
+    game_->misteryMax = c.max;
     Enter();
     EXPECT_EQ(stage_->unlockMistery.Get()->activeSelf(), c.offered);
     EXPECT_EQ(Data::mistery(), c.offered ? 0 : c.stars);
