@@ -151,7 +151,9 @@ void SetStage::Ready() {
     return;
   }
   MisteryBox* box = mistery.Get();
-  if (Data::mistery() >= owner->misteryMax && box != nullptr && box->CanShow()) {
+  // A count of 0 would offer a box on every entry and divide by zero: such a scene offers none.
+  if (owner->misteryMax > 0 && Data::mistery() >= owner->misteryMax && box != nullptr &&
+      box->CanShow()) {
     Data::SetMistery(Data::mistery() % owner->misteryMax);
     owner->UpdateMistery();
     SetShown(unlockMistery, true);

@@ -227,6 +227,14 @@ TEST_F(SetStageTest, IntroSlidesTheSetInAndSelectsTheStoredPencil) {
   EXPECT_FALSE(stage_->enabled()) << "no input while the set comes in";
   EXPECT_EQ(Shown().gameObject().name(), "Set0");
   EXPECT_EQ(stage_->setText.Get()->text, "Set0");
+  // The buttons do nothing while the set is moving.
+  stage_->Next();
+  stage_->Back();
+  stage_->Play();
+  stage_->Take();
+  EXPECT_EQ(Data::set(), 0);
+  EXPECT_TRUE(stage_->gameObject().activeSelf());
+  EXPECT_EQ(pencilStage_->intros, 0);
   driver_.StepSeconds(1.6);
 
   EXPECT_TRUE(stage_->enabled());
@@ -428,12 +436,15 @@ TEST_F(SetStageTest, ReadyOffersNoBoxBelowTheMarkOrWithoutAPrize) {
   struct Case {
     int stars;
     bool prize;
+    int max;
     bool offered;
   };
-  for (const Case c : {Case{11, true, false}, Case{12, false, false}, Case{24, true, true}}) {
-    SCOPED_TRACE(c.stars);
+  for (const Case c : {Case{11, true, 12, false}, Case{12, false, 12, false},
+                       Case{24, true, 12, true}, Case{5, true, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.stars << " of " << c.max);
     Data::SetMistery(c.stars);
     box_->prize = c.prize;
+    game_->misteryMax = c.max;
     Enter();
     EXPECT_EQ(stage_->unlockMistery.Get()->activeSelf(), c.offered);
     EXPECT_EQ(Data::mistery(), c.offered ? 0 : c.stars);
@@ -451,6 +462,9 @@ TEST_F(SetStageTest, ReturningPencilTakesItsPlaceAndTheFirstLockedIsSelected) {
   Pencil& carved = MakePencil("Set0 2", nullptr);
   carved.transform().SetPosition(glm::vec3(5.0f, 60.0f, -20.0f));
   BasicBehaviour::pencil = carved;
+  // An older save of the same pencil, which the shelf must not load over the fresh carving.
+  Save(carved, glm::vec3(0.75f), 50);
+  const glm::vec3 carving = carved.parts[0].Get()->GetVertices()[0];
   stage_->Initialize();
   stage_->Intro();
 
@@ -465,6 +479,10 @@ TEST_F(SetStageTest, ReturningPencilTakesItsPlaceAndTheFirstLockedIsSelected) {
   EXPECT_EQ(Data::pencil(), 1);
   EXPECT_TRUE(IsOut(1));
   EXPECT_NEAR(glm::length(carved.transform().localPosition() - shown.GetPosition(2)), 0.0f, 1e-3f);
+  EXPECT_EQ(carved.parts[0].Get()->GetVertices()[0], carving);
+  EXPECT_EQ(shown.pencils[3].Get()->parts[0].Get()->filter.Get()->sharedMesh(),
+            shown.basicPencil.Get()->parts[0].Get()->filter.Get()->sharedMesh())
+      << "the others are loaded";
 }
 
 TEST_F(SetStageTest, PlayHandsThePreparedPencilOverAndEscapeAsksToQuit) {
