@@ -43,7 +43,8 @@ constexpr float kSnapSpeed = 10.0f;   // degrees per second below which a releas
 constexpr int kShown = 5;             // blanks closer than this to the pointer are shown
 constexpr int kShowReach = 6;         // blanks up to this far are hidden, farther ones untouched
 constexpr float kMoneyDelay = 0.75f;  // the money offer's label comes back after the flight
-constexpr glm::vec3 kPurchaseTarget{0.0f, 115.0f, 0.0f};  // where a price flies from the balance
+// Where a paid price flies to from the balance, in the space of the balance's parent.
+constexpr glm::vec3 kPurchaseTarget{0.0f, 115.0f, 0.0f};
 
 template <class T>
 void Show(const engine::Ref<T>& link, bool show) {
