@@ -189,6 +189,12 @@ ContentTemplates ContentBuilder::Build(const Content& content) {
                                entry.colors[0], entry.rods[0], root);
     basic.ToggleTarget(false);
     entry.basicPencil = basic;
+    Set& set = *entry.set.Get();
+    ApplyFields(FieldsOf<SetDefinition>(), definition, set);
+    set.pencils = entry.pencils;
+    set.basicPencil = basic;
+    set.colors = entry.colors;
+    set.rods = entry.rods;
     templates.sets.push_back(std::move(entry));
   }
   return templates;

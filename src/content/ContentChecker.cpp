@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "content/LayoutChecker.h"
 #include "crafting/CutLimits.h"
 #include "engine/math/MathUtil.h"
 #include "game/Data.h"
@@ -98,6 +99,9 @@ class Checker {
     CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
+    for (ContentProblem& problem : LayoutChecker::Check(content_.layout)) {
+      problems_.push_back(std::move(problem));
+    }
     return std::move(problems_);
   }
 

@@ -5,9 +5,11 @@
 #include "engine/core/Cloneable.h"
 #include "game/BasicBehaviour.h"
 
-// The quit dialog. Initialize is virtual so that the controller's tests can record the start-up
-// order.
+// The quit dialog. Its calls are virtual so that the controller's and the shelf's tests can
+// record them.
 class QuitGame : public engine::Cloneable<QuitGame, BasicBehaviour> {
  public:
   virtual void Initialize() {}
+  // Asks whether to leave the game (the back key on the shelf).
+  virtual void Show() {}
 };

@@ -9,8 +9,8 @@
 
 class Badge;
 
-// The badge collection. The calls the controller makes are virtual so that its tests can stand
-// in for the panel.
+// The badge collection. The calls the controller and the shelf make are virtual so that their
+// tests can stand in for the panel.
 class Badges : public engine::Cloneable<Badges, BasicBehaviour> {
  public:
   virtual void Initialize() {}
@@ -18,7 +18,9 @@ class Badges : public engine::Cloneable<Badges, BasicBehaviour> {
   virtual void Hide() {}
 
   // The badge of a code (1000 × group + position), or null while the collection holds none.
-  Badge* GetBadge(int index) const;
+  virtual Badge* GetBadge(int index) const;
+  // Owns and chooses badge `index`.
+  virtual void UnlockAndSelect(int index) { static_cast<void>(index); }
 
   const std::vector<engine::Ref<Badge>>& collection() const { return collection1; }
 
