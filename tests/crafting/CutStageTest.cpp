@@ -44,7 +44,7 @@ TEST_F(CutStageTest, EveryPhaseCarvedByHandReachesTheFinishHandOver) {
 
   played.transform().SetRotation(glm::identity<glm::quat>());
   played.ComputeScore();
-  EXPECT_GE(played.score, 90) << "carving each phase to its target makes the pencil";
+  EXPECT_EQ(played.score, 100) << "each phase carved to its target makes the target pencil";
 }
 
 // The first phase has mostly been carved already (here by the template cutter's instant cut), so
