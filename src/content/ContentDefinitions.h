@@ -159,8 +159,11 @@ struct SceneValues {
   float nextArea = 0.2f;
   // End of the Cut stage.
 
+  // The Pencil stage ("pencilStage"): where the chosen pencil stands in front of the carousel
+  // and the carousel's radius.
   glm::vec3 pencilStagePosition{0.0f};
   float pencilStageRadius = 10.0f;
+  // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish

@@ -140,9 +140,11 @@ constexpr ContentField<V> kSetStage[] = {
     {"showcaseTime", &V::showcaseTime, kOptional, kSeconds},
     {"takeTime", &V::takeTime, kOptional, kSeconds},
 };
+// A drag turns the ring by its width over the radius, so the radius stays clear of zero.
+constexpr FieldRange kRingRadius{0.5, 1000.0};
 constexpr ContentField<V> kPencilStage[] = {
     {"pencilPosition", &V::pencilStagePosition},
-    {"radius", &V::pencilStageRadius},
+    {"radius", &V::pencilStageRadius, kOptional, kRingRadius},
 };
 constexpr ContentField<V> kCutStage[] = {
     {"rotate", &V::rotate},

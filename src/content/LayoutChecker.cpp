@@ -30,6 +30,9 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
         (element.parent == element.name || !seen.contains(element.parent))) {
       add(entry, "its parent \"" + element.parent + "\" is not an element listed before it");
     }
+    if (!element.stage.empty() && (!element.parent.empty() || !Contains(kStages, element.stage))) {
+      add(entry, "\"stage\" must be set, pencil, cut or finish, on an element without a parent");
+    }
     if (!Contains(kKinds, element.kind)) {
       add(entry, "\"kind\" must be panel, image, text, button, toggle or slider");
     }
@@ -40,7 +43,7 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
         add(entry, "\"role\" \"" + element.role + "\" is not a link of the screen");
       } else if (role->kind != element.kind) {
         add(entry, "the role \"" + element.role + "\" needs a " + std::string(role->kind));
-      } else if (!filled.emplace(element.role, element.name).second) {
+      } else if (!filled.emplace(element.role, element.name).second && !role->many) {
         add(entry, "the role \"" + element.role + "\" is already filled by \"" +
                        filled[element.role] + "\"");
       }

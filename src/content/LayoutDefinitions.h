@@ -12,7 +12,10 @@
 struct UiElementDefinition {
   std::string name;
   std::string parent;  // an earlier element, or empty for the canvas itself
-  std::string kind;    // panel, image, text, button, toggle or slider
+  // For an element without a parent: the stage (set, pencil, cut or finish) whose object holds
+  // it, so that it shows and hides with the stage; empty for the screen's own canvas.
+  std::string stage;
+  std::string kind;  // panel, image, text, button, toggle or slider
   std::string role;
   std::string action;
   glm::vec2 anchorMin{0.5f};

@@ -17,6 +17,7 @@ using E = UiElementDefinition;
 constexpr ContentField<E> kElement[] = {
     {"name", &E::name, kRequired, {}, kName},
     {"parent", &E::parent, false, {}, kName},
+    {"stage", &E::stage, false, {}, kName},
     {"kind", &E::kind, kRequired, {}, kName},
     {"role", &E::role, false, {}, kName},
     {"action", &E::action, false, {}, kName},

@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WorldText.h"
 #include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/Localization.h"
@@ -38,6 +39,7 @@
 #include "game/Settings.h"
 #include "game/Viewer.h"
 #include "progression/Ad.h"
+#include "progression/AdButton.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/PencilStage.h"
@@ -71,7 +73,6 @@ void BuildCamera(const Content& content, GameScene& scene) {
   camera.backgroundColor = content.environment.background;
   Viewer& viewer = rig.AddComponent<Viewer>();
   viewer.target = camera;
-  viewer.switchTime = content.scene.switchTime;
   for (std::size_t i = 0; i < Viewer::kModeCount; ++i) {
     const CameraFraming& framing = content.scene.framings[i];
     viewer.positions[i] = framing.position;
@@ -130,15 +131,17 @@ class ScreenBuilder {
  public:
   ScreenBuilder(const LayoutDefinition& layout, Game& game) : layout_(layout), game_(game) {}
 
+  // Elements of a stage go on a canvas under the stage's object, drawn below the screen's own.
+  void AddStage(std::string_view stage, GameObject& object) {
+    stages_[std::string(stage)] = &object;
+  }
+
   void Build() {
-    GameObject& root = Object("Canvas", &game_.transform());
-    root.AddComponent<engine::RectTransform>();
-    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
-    canvas.scaler.referenceResolution = layout_.canvas;
-    canvas.scaler.match = 0.5f;
+    GameObject& root = MakeCanvas(game_.gameObject(), 0);
     for (const UiElementDefinition& element : layout_.elements) {
-      Transform& parent =
-          element.parent.empty() ? root.transform() : built_.at(element.parent)->transform();
+      Transform& parent = !element.parent.empty() ? built_.at(element.parent)->transform()
+                          : element.stage.empty() ? root.transform()
+                                                  : StageCanvas(element.stage);
       built_[element.name] = &Element(element, parent);
     }
     LinkRoles();
@@ -151,6 +154,24 @@ class ScreenBuilder {
   }
 
  private:
+  GameObject& MakeCanvas(GameObject& owner, int order) {
+    GameObject& root = Object("Canvas", &owner.transform());
+    root.AddComponent<engine::RectTransform>();
+    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+    canvas.scaler.referenceResolution = layout_.canvas;
+    canvas.scaler.match = 0.5f;
+    canvas.sortingOrder = order;
+    return root;
+  }
+
+  Transform& StageCanvas(const std::string& stage) {
+    GameObject*& canvas = stageCanvases_[stage];
+    if (canvas == nullptr) {
+      canvas = &MakeCanvas(*stages_.at(stage), -1);
+    }
+    return canvas->transform();
+  }
+
   GameObject& Element(const UiElementDefinition& element, Transform& parent) {
     GameObject& object = Object(element.name, &parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
@@ -250,7 +271,6 @@ class ScreenBuilder {
     auto& slider = object.AddComponent<engine::Slider>();
     slider.minValue = element.range.x;
     slider.maxValue = element.range.y;
-    slider.wholeNumbers = true;
     GameObject& fill = Object("Fill", &object.transform());
     auto& fillRect = fill.AddComponent<engine::RectTransform>();
     fillRect.anchorMin = {0.0f, 0.0f};
@@ -270,57 +290,94 @@ class ScreenBuilder {
     knob.raycastTarget = false;
     slider.fillRect = fillRect;
     slider.handleRect = handleRect;
+    if (element.role != "zoomSlider") {
+      // The shelf's bars only show a value.
+      slider.interactable = false;
+      handle.SetActive(false);
+      return;
+    }
+    slider.wholeNumbers = true;
     const engine::Ref<Game> game(&game_);
     slider.onValueChanged.AddListener([game](float value) {
-      if (Settings* s = SettingsOf(game))
+      if (Settings* s = SettingsOf(game)) {
         s->ChangeZoom(value);
+      }
     });
   }
 
-  std::function<void()> Action(const std::string& action) {
+  // Buttons reach their receivers through the controller when they are pressed.
+  std::function<void()> Action(const std::string& action) const {
     const engine::Ref<Game> game(&game_);
-    const auto onGame = [game](void (Game::*call)()) {
-      return [game, call] {
-        if (Game* g = game.Get())
-          (g->*call)();
+    using Call = std::function<void(Game&)>;
+    const auto settings = [](void (Settings::*call)()) -> Call {
+      return [call](Game& g) {
+        if (Settings* s = g.settings.Get()) {
+          (s->*call)();
+        }
       };
     };
-    const auto onSettings = [game](void (Settings::*call)()) {
-      return [game, call] {
-        if (Settings* s = SettingsOf(game))
+    const auto shelf = [](void (SetStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (SetStage* s = g.setStage.Get()) {
           (s->*call)();
+        }
+      };
+    };
+    const auto colours = [](void (PencilStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (PencilStage* s = g.pencilStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    const auto lathe = [](void (CutStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (CutStage* s = g.cutStage.Get()) {
+          (s->*call)();
+        }
       };
     };
     // The confirmation panel is shown and hidden by its buttons; the reset itself is the panel's.
-    const auto resetPanel = [game](bool show) {
-      return [game, show] {
-        Settings* s = SettingsOf(game);
-        engine::GameObject* panel = s != nullptr ? s->resetPanel.Get() : nullptr;
-        if (panel != nullptr) {
-          if (Effect* feedback = BasicBehaviour::effect.Get())
+    const auto confirmation = [](bool show) -> Call {
+      return [show](Game& g) {
+        const Settings* s = g.settings.Get();
+        if (engine::GameObject* panel = s != nullptr ? s->resetPanel.Get() : nullptr) {
+          if (Effect* feedback = BasicBehaviour::effect.Get()) {
             feedback->Click();
+          }
           panel->SetActive(show);
         }
       };
     };
-    if (action == "SettingsShow")
-      return onGame(&Game::SettingsShow);
-    if (action == "SettingsHide")
-      return onGame(&Game::SettingsHide);
-    if (action == "BadgesShow")
-      return onGame(&Game::BadgesShow);
-    if (action == "ResetShow")
-      return resetPanel(true);
-    if (action == "ResetHide")
-      return resetPanel(false);
-    if (action == "ResetProgress")
-      return onSettings(&Settings::ResetProgress);
-    if (action == "OnPrivacyPolicy")
-      return onSettings(&Settings::OnPrivacyPolicy);
-    if (action == "OnServiceAgreement")
-      return onSettings(&Settings::OnServiceAgreement);
-    ENGINE_ASSERT(action.empty(), "SceneAssembler: a button action the layout check let through");
-    return [] {};
+    const std::map<std::string_view, Call> calls = {
+        {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
+        {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
+        {"BadgesShow", [](Game& g) { g.BadgesShow(); }},
+        {"ResetShow", confirmation(true)},
+        {"ResetHide", confirmation(false)},
+        {"ResetProgress", settings(&Settings::ResetProgress)},
+        {"OnPrivacyPolicy", settings(&Settings::OnPrivacyPolicy)},
+        {"OnServiceAgreement", settings(&Settings::OnServiceAgreement)},
+        {"Play", shelf(&SetStage::Play)},
+        {"UnlockMistery", shelf(&SetStage::UnlockMistery)},
+        {"LoseMistery", shelf(&SetStage::LoseMistery)},
+        {"Select", colours(&PencilStage::Select)},
+        {"PencilSet", colours(&PencilStage::Set)},
+        {"Unlock", colours(&PencilStage::Unlock)},
+        {"Skip", lathe(&CutStage::Skip)},
+        {"CutSet", lathe(&CutStage::Set)},
+    };
+    const auto found = calls.find(action);
+    ENGINE_ASSERT(found != calls.end() || action.empty(),
+                  "SceneAssembler: a button action the layout check let through");
+    if (found == calls.end()) {
+      return [] {};
+    }
+    return [game, call = found->second] {
+      if (Game* g = game.Get()) {
+        call(*g);
+      }
+    };
   }
 
   // Controls reach the panel through the controller when they fire, so the order of the
@@ -332,6 +389,15 @@ class ScreenBuilder {
 
   void Link(const std::string& role, GameObject& object) {
     roles_[role] = &object;
+    if (role == "phase") {
+      // A phase mark only shows progress.
+      auto* mark = object.GetComponent<engine::Toggle>();
+      mark->interactable = false;
+      phases_.push_back(mark);
+    }
+    if (role == "moneyButton") {
+      object.AddComponent<AdButton>();
+    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -357,12 +423,32 @@ class ScreenBuilder {
     settings.vibroToggle = component.template operator()<engine::Toggle>("vibroToggle");
     settings.zoomSlider = component.template operator()<engine::Slider>("zoomSlider");
     settings.resetPanel = roles_.at("resetPanel");
+    SetStage& shelf = *game_.setStage.Get();
+    shelf.setText = component.template operator()<engine::Text>("setText");
+    shelf.title = component.template operator()<engine::Text>("title");
+    shelf.complete = component.template operator()<engine::Text>("complete");
+    shelf.qualityBar = component.template operator()<engine::Slider>("qualityBar");
+    shelf.setsPorgress = component.template operator()<engine::Slider>("setsPorgress");
+    shelf.play = component.template operator()<engine::Button>("play");
+    shelf.unlockCollection = roles_.at("unlockCollection");
+    shelf.unlockMistery = roles_.at("unlockMistery");
+    PencilStage& colours = *game_.pencilStage.Get();
+    colours.unlockButton = component.template operator()<engine::Button>("unlockButton");
+    colours.moneyButton = component.template operator()<AdButton>("moneyButton");
+    colours.moneyText = component.template operator()<engine::Text>("offerText");
+    CutStage& lathe = *game_.cutStage.Get();
+    lathe.phases = phases_;
+    lathe.wave = component.template operator()<engine::Image>("wave");
+    lathe.finger = component.template operator()<engine::RectTransform>("finger");
   }
 
   const LayoutDefinition& layout_;
   Game& game_;
   std::map<std::string, GameObject*, std::less<>> built_;
   std::map<std::string, GameObject*, std::less<>> roles_;
+  std::map<std::string, GameObject*, std::less<>> stages_;
+  std::map<std::string, GameObject*, std::less<>> stageCanvases_;
+  std::vector<engine::Ref<engine::Toggle>> phases_;
 };
 
 }  // namespace
@@ -381,9 +467,39 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   const auto part = [&root](const char* name) -> GameObject& {
     return Object(name, &root.transform());
   };
-  game.setStage = part("SetStage").AddComponent<SetStage>();
-  game.pencilStage = part("PencilStage").AddComponent<PencilStage>();
-  game.cutStage = part("CutStage").AddComponent<CutStage>();
+  SetStage& shelf = part("SetStage").AddComponent<SetStage>();
+  const SceneValues& values = content.scene;
+  shelf.setPosition = values.setPosition;
+  shelf.setMove = values.setMove;
+  shelf.setDistance = values.setDistance;
+  shelf.moveTime = values.setMoveTime;
+  shelf.returnTime = values.setReturnTime;
+  shelf.swipeDistance = values.swipeDistance;
+  shelf.tapDistance = values.tapDistance;
+  shelf.pencilsHeight = values.pencilsHeight;
+  shelf.pencilsWidth = values.pencilsWidth;
+  shelf.deselectDistance = values.deselectDistance;
+  shelf.showcaseTime = values.showcaseTime;
+  shelf.takeTime = values.takeTime;
+  game.setStage = shelf;
+  PencilStage& colours = part("PencilStage").AddComponent<PencilStage>();
+  colours.pencilPosition = values.pencilStagePosition;
+  colours.radius = values.pencilStageRadius;
+  colours.pencilsParent = Object("Pencils").transform();
+  // The price label template, kept inactive: the carousel copies it under each blank.
+  GameObject& labels = Object("Labels");
+  labels.SetActive(false);
+  GameObject& cost = Object("Cost", &labels.transform());
+  cost.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, -1.5f));
+  colours.costPrefab = cost.AddComponent<engine::WorldText>();
+  game.pencilStage = colours;
+  CutStage& lathe = part("CutStage").AddComponent<CutStage>();
+  lathe.rotate = values.rotate;
+  lathe.switchTime = values.switchTime;
+  lathe.cutterPosition = values.cutterPosition;
+  lathe.pencilPosition = values.pencilPosition;
+  lathe.nextArea = values.nextArea;
+  game.cutStage = lathe;
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
   game.rate = part("Rate").AddComponent<Rate>();
@@ -399,7 +515,13 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
     game.sets1.push_back(set.set);
   }
 
-  ScreenBuilder(content.layout, game).Build();
+  ScreenBuilder screen(content.layout, game);
+  screen.AddStage("set", shelf.gameObject());
+  screen.AddStage("pencil", game.pencilStage.Get()->gameObject());
+  screen.AddStage("cut", game.cutStage.Get()->gameObject());
+  screen.AddStage("finish", game.finishStage.Get()->gameObject());
+  screen.Build();
+  ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.
   // It translates when it wakes, so it wakes once its table and language are set.
