@@ -149,6 +149,7 @@ struct SceneValues {
   float showcaseTime = 0.5f;
   float takeTime = 0.4f;
   // End of the Set stage.
+
   // The Cut stage's fields ("cutStage"), with its component's defaults. Where the player may drag
   // and how far the tutorial shifts the pencil are the stage's own rules (crafting/CutLimits.h).
   float rotate = 360.0f;
@@ -156,6 +157,8 @@ struct SceneValues {
   glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};
   glm::vec3 pencilPosition{-7.0f, 30.0f, 0.0f};
   float nextArea = 0.2f;
+  // End of the Cut stage.
+
   // The Pencil stage ("pencilStage"): where the chosen pencil stands in front of the carousel
   // and the carousel's radius.
   glm::vec3 pencilStagePosition{0.0f};

@@ -435,6 +435,8 @@ void CutStage::ResetProgress() {
   }
   StopCarveSound(true);
   HideCutter();
+  // The hint would otherwise go on looping over the shelf.
+  HideTutorial();
 }
 
 void CutStage::Outro() {
@@ -491,6 +493,9 @@ void CutStage::HideTutorial() {
     return;
   }
   tutorialShowing.Kill();
+  // Back at rest, so that the next Initialize remembers the resting place, not a point of the
+  // interrupted stroke.
+  hint->transform().SetLocalPosition(fingerPosition);
   hint->gameObject().SetActive(false);
 }
 

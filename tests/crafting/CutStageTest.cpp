@@ -44,7 +44,7 @@ TEST_F(CutStageTest, EveryPhaseCarvedByHandReachesTheFinishHandOver) {
 
   played.transform().SetRotation(glm::identity<glm::quat>());
   played.ComputeScore();
-  EXPECT_GE(played.score, 90) << "carving each phase to its target makes the pencil";
+  EXPECT_EQ(played.score, 100) << "each phase carved to its target makes the target pencil";
 }
 
 // The first phase has mostly been carved already (here by the template cutter's instant cut), so
@@ -197,12 +197,34 @@ TEST_F(CutStageTest, TheTutorialHoldsThePencilFurtherLeftAndShowsTheFinger) {
       Press();
       MoveBy(glm::vec3(0.0f, 0.1f, 0.0f));
       EXPECT_FALSE(finger.gameObject().activeSelf()) << "dragging hides the hint";
+      EXPECT_EQ(finger.transform().localPosition(), stage->fingerPosition);
       Release();
     }
     stage->ResetProgress();
     engine::Destroy(played.gameObject());
     Seconds(1.2);
   }
+}
+
+// The hint is put away mid-stroke both by a reset and by the player's drag; either way the next
+// round's hint starts from the finger's resting place.
+TEST_F(CutStageTest, AResetDuringTheTutorialPutsTheFingerAway) {
+  Data::SetSet(0);
+  Deliver(0, 0);
+  stage->Initialize();
+  const glm::vec3 rest = stage->fingerPosition;
+  stage->Intro();
+  ASSERT_TRUE(WaitForControl());
+  Seconds(0.6);
+  engine::RectTransform& finger = *stage->finger.Get();
+  ASSERT_TRUE(finger.gameObject().activeSelf());
+  ASSERT_NE(finger.transform().localPosition(), rest);
+  stage->ResetProgress();
+  EXPECT_FALSE(finger.gameObject().activeSelf());
+  Seconds(1.0);
+  EXPECT_FALSE(finger.gameObject().activeSelf());
+  stage->Initialize();
+  EXPECT_EQ(stage->fingerPosition, rest) << "the next round's hint starts where it should";
 }
 
 // Back to the shelf: the round is abandoned, the pencil and the cutter slide off to +x and are
