@@ -40,10 +40,10 @@ class LayoutChecker {
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
   // closing, the settings panel's own buttons, and the stages' buttons.
   static constexpr std::string_view kActions[] = {
-      "SettingsShow", "SettingsHide",  "BadgesShow",      "ResetShow",
-      "ResetHide",    "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement",
-      "Play",         "UnlockMistery", "LoseMistery",     "Select",
-      "PencilSet",    "Unlock",        "Skip",            "CutSet",
+      "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
+      "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
+      "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
+      "CutSet",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
