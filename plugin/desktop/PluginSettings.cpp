@@ -1,16 +1,16 @@
 #include "desktop/PluginSettings.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace plugin {
 
@@ -54,6 +54,27 @@ T Named(const std::array<std::pair<std::string_view, T>, N>& names, const std::s
     known.append(known.empty() ? "" : ", ").append(name);
   }
   throw Fault(where + " is \"" + text + "\", not one of " + known);
+}
+
+// A price as the game reads it from the store's records: an optional sign, digits and at most one
+// separator ("." or ","), at least one digit. Exponents, hexadecimal and the words for infinity
+// or not-a-number, which a C number reader takes, would reach the game as a record it drops.
+bool IsDecimal(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    text.remove_prefix(1);
+  }
+  bool digit = false;
+  bool separator = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
 }
 
 // Reads the members of one object, each at most once, and refuses members it does not know, so
@@ -215,11 +236,7 @@ PluginSettings::Product ReadProduct(const Json& json, const std::string& where) 
     throw Fault(members.Path("type") + " is \"" + product.type +
                 "\", not Consumable, NonConsumable or Subscription");
   }
-  char* end = nullptr;
-  std::string point = product.price;
-  std::replace(point.begin(), point.end(), ',', '.');
-  std::strtod(point.c_str(), &end);
-  if (point.empty() || *end != '\0' || std::count(point.begin(), point.end(), '.') > 1) {
+  if (!IsDecimal(product.price)) {
     throw Fault(members.Path("price") + " is not a decimal number");
   }
   return product;
@@ -331,14 +348,14 @@ PluginSettings PluginSettings::Parse(std::string_view text, std::string_view ori
 }
 
 PluginSettings PluginSettings::Load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Only a regular file is read, so a pipe or a folder at the path cannot hold the start up.
+  const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadAllBytes(path);
+  if (!bytes) {
     engine::Log::Error("plugin settings " + path.string() +
                        " cannot be read; the plugin runs with its defaults");
     return PluginSettings{};
   }
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return Parse(text, path.string());
+  return Parse(std::string(bytes->begin(), bytes->end()), path.string());
 }
 
 PluginSettings PluginSettings::FromEnvironment() {

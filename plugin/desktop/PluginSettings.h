@@ -27,9 +27,10 @@ namespace plugin {
 //   }
 //
 // "kind" is adult, minor, unverified, offline or again; "age" defaults by kind. "outcome" is
-// succeed, fail or cancel. A product's "price" is the decimal text the store reports (either
-// separator; records carry a decimal comma as a point), "priceText" what it shows. Other texts
-// travel inside comma-separated records and may not hold a comma.
+// succeed, fail or cancel. A product's "price" is the decimal text the store reports: an optional
+// sign, digits and at most one separator, either "." or "," (records carry a decimal comma as a
+// point); "priceText" is what it shows. Other texts travel inside comma-separated records and may
+// not hold a comma.
 struct PluginSettings {
   struct Ads {
     double warmupSeconds = 2.0;

@@ -99,7 +99,7 @@ std::shared_ptr<engine::Material> ContentBuilder::MakeMaterial(
   material->name = definition.name;
   material->SetColor(definition.color);
   material->SetFloat("_Glossiness", definition.glossiness);
-  if (definition.shader == "Custom/Pencil") {
+  if (definition.shader == PencilShader::kName) {
     static constexpr const char* kColors[] = {"_Color", "_Color2", "_Color3", "_Color4"};
     static constexpr const char* kHeights[] = {"_Height1", "_Height2", "_Height3"};
     for (std::size_t i = 0; i < 4; ++i) {

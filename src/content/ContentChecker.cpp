@@ -11,6 +11,7 @@
 
 #include "content/LayoutChecker.h"
 #include "crafting/CutLimits.h"
+#include "crafting/PencilShader.h"
 #include "engine/math/MathUtil.h"
 #include "game/Data.h"
 #include "game/TranslationTable.h"
@@ -124,11 +125,12 @@ class Checker {
 
   void CheckMaterial(const MaterialDefinition& material) {
     std::string entry = "material " + material.name;
-    if (material.shader != "Standard" && material.shader != "Custom/Pencil") {
+    if (material.shader != "Standard" && material.shader != PencilShader::kName) {
       Add(material.file, entry, "shader must be Standard or Custom/Pencil");
     }
     const auto height = [&](std::size_t i) { return material.bands[i].above.value_or(0.0f); };
-    if (material.shader == "Custom/Pencil" && !(height(0) >= height(1) && height(1) >= height(2))) {
+    if (material.shader == PencilShader::kName &&
+        !(height(0) >= height(1) && height(1) >= height(2))) {
       Add(material.file, entry, "band heights must go down from the tip");
     }
   }

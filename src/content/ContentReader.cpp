@@ -4,15 +4,19 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/ContentFields.h"
 #include "content/ContentProblem.h"
 #include "content/CurveJson.h"
+#include "engine/platform/Files.h"
 
 namespace {
 
@@ -377,13 +381,31 @@ void ContentReader::ReadText(std::string_view fileName, std::string_view text, C
 Content ContentReader::ReadFolder(const std::filesystem::path& folder) {
   Content content;
   for (std::string_view name : kFiles) {
-    std::ifstream in(folder / name, std::ios::binary);
-    if (!in) {
-      throw ContentError(ContentProblem{std::string(name), "", "the file cannot be read"});
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    ReadText(name, text.str(), content);
+    ReadText(name, ReadFile(folder / name), content);
   }
   return content;
+}
+
+std::string ContentReader::ReadFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  const auto fail = [&path](std::string rule) {
+    return ContentError(ContentProblem{path.filename().string(), "", std::move(rule)});
+  };
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) {
+    throw fail("the file is missing");
+  }
+  if (!error && !fs::is_regular_file(status)) {
+    throw fail("the path is not a regular file");
+  }
+  if (!error && fs::file_size(path, error) > engine::Files::kReadLimit) {
+    throw fail("the file is larger than " + std::to_string(engine::Files::kReadLimit >> 20) +
+               " MiB");
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadAllBytes(path);
+  if (!bytes) {
+    throw fail("the file cannot be read");
+  }
+  return std::string(bytes->begin(), bytes->end());
 }

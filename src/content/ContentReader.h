@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "content/ContentDefinitions.h"
@@ -20,4 +21,8 @@ class ContentReader {
   static Content ReadFolder(const std::filesystem::path& folder);
   // Reads one file's text into the definitions; which kind it is follows from its name.
   static void ReadText(std::string_view fileName, std::string_view text, Content& content);
+  // The whole text of one file of the assets folder. Anything but a regular file that can be read
+  // whole is a ContentError naming the file: a folder would read as no text and a pipe would
+  // block the start.
+  static std::string ReadFile(const std::filesystem::path& path);
 };

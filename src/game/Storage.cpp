@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Md5.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/Base64.h"
 #include "game/ByteOrder.h"
-#include "game/Md5.h"
 #include "game/TextKeyMap.h"
 
 namespace Scripts::Services {
@@ -40,7 +40,7 @@ std::optional<Storage::Bytes> GetAtLeast(std::string_view key, std::size_t width
 }  // namespace
 
 void Storage::Set(std::string_view key, std::span<const std::uint8_t> byteRepresentation) {
-  const Md5::Digest digest = Md5::Compute(GetHashData(key, byteRepresentation));
+  const engine::Md5::Digest digest = engine::Md5::Compute(GetHashData(key, byteRepresentation));
   Bytes block = Combine(digest, byteRepresentation);
   Swap(block, 0, block.size() - 1);
   engine::PreferenceStore::SetString(key, Base64::Encode(block));
@@ -58,7 +58,7 @@ std::optional<Storage::Bytes> Storage::Get(std::string_view key) {
   Swap(*block, 0, block->size() - 1);
   const std::span<const std::uint8_t> whole(*block);
   const auto payload = whole.subspan(kDigestSize);
-  const Md5::Digest digest = Md5::Compute(GetHashData(key, payload));
+  const engine::Md5::Digest digest = engine::Md5::Compute(GetHashData(key, payload));
   if (!IsValidHash(*block, digest)) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "content/ContentLoader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,5 +65,43 @@ TEST_P(UnreadableTranslations, StopTheStartNamingTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, UnreadableTranslations, testing::ValuesIn(kFaults));
+
+// The shipped content with one definition file replaced by something that is no file to read. A
+// pipe must not block the start, and a folder must not pass for a file of broken JSON.
+class UnreadableContentFile : public UnreadableTranslations {
+ protected:
+  void SetUp() override {
+    UnreadableTranslations::SetUp();
+    fs::remove(assets_ / "content");
+    fs::create_directory(assets_ / "content");
+    for (const auto& entry : fs::directory_iterator(AssetsFolder() / "content")) {
+      fs::create_symlink(entry.path(), assets_ / "content" / entry.path().filename());
+    }
+    fs::create_symlink(AssetsFolder() / "translations.csv", assets_ / "translations.csv");
+  }
+};
+
+const TranslationsFault kContentFaults[] = {
+    {"missing", [](const fs::path&) {}, "the file is missing"},
+    {"a folder", [](const fs::path& path) { fs::create_directory(path); },
+     "the path is not a regular file"},
+    {"a pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+     "the path is not a regular file"},
+};
+
+TEST_P(UnreadableContentFile, StopsTheStartNamingTheFile) {
+  const fs::path path = assets_ / "content" / "sets.json";
+  fs::remove(path);
+  GetParam().make(path);
+  try {
+    ContentLoader::Load(assets_);
+    ADD_FAILURE() << "the content loaded";
+  } catch (const ContentError& error) {
+    EXPECT_EQ(error.problem().file, "sets.json");
+    EXPECT_EQ(error.problem().rule, GetParam().rule) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFaultEach, UnreadableContentFile, testing::ValuesIn(kContentFaults));
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,8 @@ TEST(PluginSettings, AMalformedFileNamesItsFaultAndGivesTheDefaults) {
       {R"({"store": {"outcome": true}})", "store.outcome"},
       {R"({"store": {"products": [{"title": "no id"}]}})", "store.products[0] has no id"},
       {R"({"store": {"products": [{"id": "p", "price": "six"}]}})", "store.products[0].price"},
+      {R"({"store": {"products": [{"id": "p", "price": "1e3"}]}})", "store.products[0].price"},
+      {R"({"store": {"products": [{"id": "p", "price": "inf"}]}})", "store.products[0].price"},
       {R"({"store": {"products": [{"id": "p", "price": "1", "type": "Gift"}]}})", "Gift"},
       {R"({"store": {"codes": {"A": {"count": 1.5}}}})", "store.codes.A.count"},
       {R"({"debugLog": "yes"})", "settings.debugLog"},
@@ -132,6 +136,24 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNamedAndGivesTheDefaults) {
   ExpectDefaults(PluginSettings::Load(path_));
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(path_.string()), std::string::npos);
+}
+
+TEST_F(SettingsFile, APipeOrAFolderAtThePathGivesTheDefaultsWithoutWaiting) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+  } cases[] = {
+      {"pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(path_);
+    c.make(path_);
+    LogCapture log;
+    ExpectDefaults(PluginSettings::Load(path_));
+    EXPECT_TRUE(log.Logged(path_.string())) << c.what;
+  }
+  std::filesystem::remove_all(path_);
 }
 
 // Any way the game's receiver could read a text: a boolean, an authentication record, a

@@ -217,6 +217,21 @@ INSTANTIATE_TEST_SUITE_P(OneFaultEach, PencilContentBrokenContent,
                                                           std::string("stats"),
                                                           std::string("preview"))));
 
+// A mistyped --assets is the folder's fault, not one of its files': the message names the folder.
+TEST_F(PencilContent, NamesAnAssetsFolderWithoutContent) {
+  for (const char* command : {"validate", "stats", "preview"}) {
+    std::vector<std::string> args{command, "--assets", "no-such-assets"};
+    if (std::string_view(command) == "preview") {
+      args.insert(args.begin() + 1, "pictures");
+    }
+    ToolResult result = Tool(args);
+    EXPECT_EQ(result.status, 1) << command << ": " << result.err;
+    EXPECT_NE(result.err.find("no-such-assets"), std::string::npos)
+        << command << ": " << result.err;
+    EXPECT_EQ(Created(), std::vector<std::string>{}) << command;
+  }
+}
+
 // ---- pictures that cannot be written: status 1 and the path named (needs a display) ----
 
 class GpuPencilContentPreview : public ToolFolder {

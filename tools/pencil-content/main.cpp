@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -293,6 +294,11 @@ int Stats(const Options& options) {
 }
 
 int Run(const Options& options) {
+  // A mistyped --assets would otherwise read as each content file missing, with no word of where.
+  if (std::error_code error; !fs::is_directory(options.assets / "content", error)) {
+    fmt::print(stderr, "{}: no content folder in it\n", options.assets.string());
+    return 1;
+  }
   if (options.command == "validate") {
     return Validate(options);
   }

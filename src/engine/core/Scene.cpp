@@ -49,6 +49,36 @@ void Scene::Clear() {
       roots_.pop_back();
     }
   }
+  survivors_.clear();
+}
+
+void Scene::DontDestroyOnLoad(GameObject& root) {
+  if (root.transform().parent() != nullptr) {
+    Log::Error("DontDestroyOnLoad: " + root.name() + " is not a root object");
+    return;
+  }
+  if (std::find(survivors_.begin(), survivors_.end(), Ref<GameObject>(root)) == survivors_.end()) {
+    survivors_.emplace_back(root);
+  }
+}
+
+void Scene::Unload() {
+  std::erase_if(survivors_, [](const Ref<GameObject>& survivor) {
+    return !survivor || survivor.Get()->transform().parent() != nullptr;
+  });
+  // Refs, not pointers: OnDestroy of one root may destroy or create others.
+  std::vector<Ref<GameObject>> ending;
+  for (const auto& root : roots_) {
+    const Ref<GameObject> ref(*root);
+    if (std::find(survivors_.begin(), survivors_.end(), ref) == survivors_.end()) {
+      ending.push_back(ref);
+    }
+  }
+  for (const auto& ref : ending) {
+    if (GameObject* root = ref.Get()) {
+      detail::Lifecycle::DestroyHierarchy(*root);
+    }
+  }
 }
 
 // Builds the copy of one object with its components and children, detached from the scene and

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -31,6 +32,13 @@ class Scene {
 
   // Destroys every object now, with OnDisable and OnDestroy, as when the scene ends.
   void Clear();
+
+  // Marks a root object, and with it its whole hierarchy, to outlive a change of scene. Only roots
+  // can be marked: a child is refused with a log line.
+  void DontDestroyOnLoad(GameObject& root);
+  // Ends the scene as a change of scene does: destroys every root object now, with OnDisable and
+  // OnDestroy, except those marked to survive.
+  void Unload();
 
   // Visits every object active in the hierarchy, depth first; stops when visit returns false.
   template <class F>
@@ -57,6 +65,8 @@ class Scene {
                                  const glm::vec3* position, const glm::quat* rotation);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // Destroyed ones read as null and are dropped on the next Unload.
+  std::vector<Ref<GameObject>> survivors_;
 };
 
 // A deep copy of original and its children with every component. Refs inside the copied hierarchy

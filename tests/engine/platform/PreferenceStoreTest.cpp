@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +266,15 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedForAnotherReasonIsKeptWhereI
   PreferenceStore::Open(blocked);
   PreferenceStore::SetInt("session", 2);
   EXPECT_TRUE(std::filesystem::exists(blocked / "inside"));
+  EXPECT_FALSE(movedAside());
+
+  // Nor is a pipe, which must not hold up the start either.
+  const auto pipe = folder() / "pipe.db";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  PreferenceStore::Open(pipe);
+  PreferenceStore::SetInt("session", 3);
+  EXPECT_EQ(PreferenceStore::GetInt("session"), 3);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_FALSE(movedAside());
 }
 

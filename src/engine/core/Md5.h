@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace engine {
+
 // MD5 message digest (RFC 1321). Used only to detect edited or copied stored entries, never as a
 // security measure.
 class Md5 {
@@ -27,3 +29,5 @@ class Md5 {
   std::array<std::uint8_t, 64> buffer_{};
   std::uint64_t length_ = 0;  // message length in bytes so far
 };
+
+}  // namespace engine

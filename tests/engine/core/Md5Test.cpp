@@ -1,4 +1,4 @@
-#include "game/Md5.h"
+#include "engine/core/Md5.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <string_view>
 
 namespace {
+
+using engine::Md5;
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -1,6 +1,8 @@
-#include "game/Md5.h"
+#include "engine/core/Md5.h"
 
 #include <algorithm>
+
+namespace engine {
 
 namespace {
 
@@ -121,3 +123,5 @@ void Md5::Transform(const std::uint8_t* block) {
   state_[2] += c;
   state_[3] += d;
 }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "desktop/DesktopPlugin.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "services/ServicesFixture.h"
+#include "services/ads/PinegroveAdManagers.h"
+#include "services/purchaser/PinegrovePurchaserManager.h"
+#include "services/social/PinegroveSocialNetworksManager.h"
+
+namespace integration::testing {
+
+// The game's service kit against the desktop stand-in of the publisher's plugin, both real: the
+// kit finds the plugin's class through the in-process bridge and the stand-in's answers come back
+// as posted messages delivered when a frame begins. An empty scene on a 540 x 960 screen with
+// scripted input, 0.02 s frames, no kit event handled, the kit's log off and the audio unpaused
+// at full volume, before and after every test. A test installs the stand-in with the settings it
+// plays.
+class KitTest : public services::testing::ServicesTest {
+ protected:
+  void SetUp() override {
+    // Messages a previous test left posted would arrive in this one.
+    engine::JavaBridge::DeliverPosted();
+    ServicesTest::SetUp();
+    Forget();
+    script.ScreenSize(1, 540, 960);
+    engine::Input::SetSource(&script);
+  }
+  void TearDown() override {
+    plugin::DesktopPlugin::Uninstall();
+    engine::JavaBridge::DeliverPosted();
+    Forget();
+    ServicesTest::TearDown();
+  }
+
+  plugin::DesktopPlugin& Install(plugin::PluginSettings settings = {}) {
+    return plugin::DesktopPlugin::Install(std::move(settings));
+  }
+
+  // Steps frames until real time reaches seconds since the test began.
+  void StepUntil(double seconds) {
+    while (engine::Time::unscaledTimeAsDouble() + 1e-6 < seconds) {
+      driver.Step();
+    }
+  }
+
+  // The screen point (pixels) at the middle of a UI element.
+  static glm::vec2 ScreenCenter(const engine::Component& element) {
+    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
+    const glm::vec4 point = frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f);
+    const engine::Canvas* canvas = engine::Canvas::RootOf(element.transform());
+    return glm::vec2(point.x, point.y) * canvas->scaleFactor();
+  }
+
+  // A finger pressed and lifted at the point over the next two frames, then one more frame for
+  // the plugin's answer to arrive.
+  void Tap(glm::vec2 point) {
+    script.Tap(engine::Time::frameCount() + 1, point);
+    driver.Step(3);
+  }
+
+  engine::ScriptedInput script;
+
+ private:
+  static void Forget() {
+    PinegroveAdManagers::AdFinished.Clear();
+    PinegroveAdManagers::AdNotFinished.Clear();
+    PinegroveAdManagers::InterstitialShown.Clear();
+    PinegroveAdManagers::AdInterFinished.Clear();
+    PinegroveSocialNetworksManager::TavroLoginSucceeded.Clear();
+    PinegroveSocialNetworksManager::TavroAuthenticateSucceeded.Clear();
+    PinegroveSocialNetworksManager::TavroAuthenticatedFinished.Clear();
+    PinegroveSocialNetworksManager::TavroPermissionsFinished.Clear();
+    PinegrovePurchaserManager::TavroInitialized.Clear();
+    PinegrovePurchaserManager::TavroPurchaseSucceeded.Clear();
+    PinegrovePurchaserManager::TavroPurchaseFailed.Clear();
+    PinegrovePurchaserManager::TavroPurchaseConvertCodeFinished.Clear();
+    PinegrovePurchaserManager::TavroPurchasePayDtailSucceded.Clear();
+    engine::AudioListener::SetPause(false);
+    engine::AudioListener::SetVolume(1.0f);
+  }
+};
+
+}  // namespace integration::testing
