@@ -165,6 +165,29 @@ TEST_F(CutStageTest, SkipMarksThePhaseAndBringsTheNextCutterOnlyWhileEnabled) {
   EXPECT_EQ(game->stage, Stage::Finish) << "skipping the last phase hands over";
 }
 
+// A finished phase flashes the wave 5 units in front of the camera on the way to the target,
+// growing from 1 to 10 and fading from 0.75 to nothing in 0.5 s.
+TEST_F(CutStageTest, FinishingAPhaseFlashesTheWaveTowardTheTarget) {
+  Deliver(kHarbour, kLighthouse);
+  stage->Intro();
+  EXPECT_FALSE(stage->wave.Get()->gameObject().activeSelf());
+  ASSERT_TRUE(WaitForControl());
+  stage->Skip();
+  const engine::Image& wave = *stage->wave.Get();
+  const glm::vec3 eye = camera->transform().position();
+  EXPECT_TRUE(wave.gameObject().activeSelf());
+  const glm::vec3 at = wave.transform().position();
+  EXPECT_NEAR(glm::length(at - eye), 5.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(glm::cross(at - eye, stage->targetPosition - eye)), 0.0f, 1e-3f)
+      << "on the line from the target to the camera";
+  EXPECT_GT(glm::dot(at - eye, stage->targetPosition - eye), 0.0f);
+  EXPECT_EQ(wave.transform().localScale(), glm::vec3(1.0f));
+  EXPECT_FLOAT_EQ(wave.color.w, 0.75f);
+  Seconds(0.55);
+  EXPECT_NEAR(wave.transform().localScale().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(wave.color.w, 0.0f, 1e-4f);
+}
+
 // In the tutorial the pencil is held 1.5 units further toward -x and the finger shows the stroke
 // until the player drags.
 TEST_F(CutStageTest, TheTutorialHoldsThePencilFurtherLeftAndShowsTheFinger) {
