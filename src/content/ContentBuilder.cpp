@@ -10,6 +10,7 @@
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
 #include "crafting/PencilShader.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/WorldText.h"
 #include "game/Set.h"
+#include "progression/PencilStage.h"
 
 namespace {
 
@@ -189,7 +192,67 @@ ContentTemplates ContentBuilder::Build(const Content& content) {
                                entry.colors[0], entry.rods[0], root);
     basic.ToggleTarget(false);
     entry.basicPencil = basic;
+    Set& set = *entry.set.Get();
+    ApplyFields(FieldsOf<SetDefinition>(), definition, set);
+    set.pencils = entry.pencils;
+    set.basicPencil = basic;
+    set.colors = entry.colors;
+    set.rods = entry.rods;
     templates.sets.push_back(std::move(entry));
   }
   return templates;
+}
+
+// ---- The Pencil stage's carousel -------------------------------------------------------------
+
+void ContentBuilder::CreateColors(const Content& content, const ContentTemplates& templates,
+                                  PencilStage& stage) {
+  ENGINE_ASSERT(stage.pencilsParent.Get() != nullptr && stage.costPrefab.Get() != nullptr,
+                "ContentBuilder::CreateColors: the stage needs its ring and its price label "
+                "template before the carousel is built");
+  stage.pencilPosition = content.scene.pencilStagePosition;
+  stage.radius = content.scene.pencilStageRadius;
+  engine::Transform& ring = *stage.pencilsParent.Get();
+  const engine::WorldText& costPrefab = *stage.costPrefab.Get();
+  for (int i = ring.childCount() - 1; i >= 0; --i) {
+    engine::Destroy(ring.GetChild(i).gameObject());
+  }
+
+  constexpr int colors = PencilStage::colorsPerSet;
+  const auto count = static_cast<int>(templates.sets.size()) * colors;
+  stage.pencils.assign(static_cast<std::size_t>(count), nullptr);
+  stage.costs.assign(static_cast<std::size_t>(count), nullptr);
+  stage.turn = count > 0 ? 360.0f / static_cast<float>(count) : 0.0f;
+  const auto setMaterial = [](Pencil& blank, std::size_t part,
+                              const std::shared_ptr<engine::Material>& material) {
+    const Craftable* craftable = part < blank.parts.size() ? blank.parts[part].Get() : nullptr;
+    if (engine::MeshRenderer* renderer = craftable != nullptr ? craftable->rend.Get() : nullptr) {
+      renderer->SetSharedMaterial(material);
+    }
+  };
+  for (std::size_t i = 0; i < templates.sets.size(); ++i) {
+    const SetTemplate& set = templates.sets[i];
+    for (int j = 0; j < colors; ++j) {
+      const int k = static_cast<int>(i) * colors + j;
+      const float angle = -stage.turn * static_cast<float>(k);
+      Pencil& blank = engine::Instantiate(*set.basicPencil.Get(), &ring);
+      setMaterial(blank, 0, set.colors[static_cast<std::size_t>(j)]);
+      setMaterial(blank, 2, set.rods[static_cast<std::size_t>(j)]);
+      blank.transform().SetLocalPosition(engine::Euler(0.0f, angle, 0.0f) *
+                                         glm::vec3(0.0f, 0.0f, -stage.radius));
+      blank.transform().SetLocalEulerAngles(glm::vec3(0.0f, angle, 90.0f));
+      blank.ToggleTarget(false);
+      engine::WorldText& cost = engine::Instantiate(costPrefab, &blank.transform());
+      cost.text = j == 0 ? "Unlock " + set.set.Get()->gameObject().name()
+                         : "$" + std::to_string(PencilStage::Cost(k));
+      stage.pencils[static_cast<std::size_t>(k)] = blank;
+      stage.costs[static_cast<std::size_t>(k)] = cost;
+    }
+    for (const auto& shelfPencil : set.pencils) {
+      if (Pencil* p = shelfPencil.Get()) {
+        p->shape = static_cast<int>(i) * colors;
+      }
+    }
+  }
+  ring.SetPosition(stage.pencilPosition + stage.radius * glm::vec3(0.0f, 0.0f, 1.0f));
 }

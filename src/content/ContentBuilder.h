@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 class Pencil;
+class PencilStage;
 class Set;
 namespace engine {
 class GameObject;
@@ -48,4 +49,12 @@ class ContentBuilder {
                             const std::vector<std::string>& cutters,
                             std::shared_ptr<engine::Material> lacquer,
                             std::shared_ptr<engine::Material> core, engine::GameObject& parent);
+
+  // The Pencil stage's carousel, from the scene's values for the stage and the built sets: one
+  // blank per colour variant (5 × set index + colour index), the set's basic pencil in the
+  // variant's lacquer and core, lying on its side on a ring of the stage's radius, each with a
+  // price label copied from the stage's template. Every shelf pencil starts from its set's first
+  // colour. Blanks built before are destroyed.
+  static void CreateColors(const Content& content, const ContentTemplates& templates,
+                           PencilStage& stage);
 };

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "content/LayoutChecker.h"
+#include "crafting/CutLimits.h"
 #include "crafting/PencilShader.h"
 #include "engine/math/MathUtil.h"
 #include "game/Data.h"
@@ -98,6 +100,9 @@ class Checker {
     CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
+    for (ContentProblem& problem : LayoutChecker::Check(content_.layout)) {
+      problems_.push_back(std::move(problem));
+    }
     return std::move(problems_);
   }
 
@@ -334,21 +339,20 @@ class Checker {
                         last, part.count.x - 2));
       }
     }
-    glm::vec3 pencil = content_.scene.pencilPosition;
-    for (float shift : {0.0f, tutorial ? ContentChecker::kTutorialShift : 0.0f}) {
-      glm::vec3 target = pencil - glm::vec3(shift, 0.0f, 0.0f) + cutter.offset;
-      if (target.x < ContentChecker::kDragMinX || target.x > ContentChecker::kDragMaxX ||
-          target.y < ContentChecker::kDragMinY || target.y > ContentChecker::kDragMaxY) {
+    for (bool inTutorial : {false, tutorial}) {
+      glm::vec3 target =
+          CutLimits::PencilTarget(content_.scene.pencilPosition, inTutorial) + cutter.offset;
+      if (!CutLimits::Inside(target)) {
         Add(file, where,
             fmt::format("the target ({:.2f}, {:.2f}) lies outside the drag limits x {} … {}, "
                         "y {} … {}{}",
-                        target.x, target.y, ContentChecker::kDragMinX, ContentChecker::kDragMaxX,
-                        ContentChecker::kDragMinY, ContentChecker::kDragMaxY,
-                        shift > 0.0f ? " (in the tutorial)" : ""));
+                        target.x, target.y, CutLimits::kDragMinX, CutLimits::kDragMaxX,
+                        CutLimits::kDragMinY, CutLimits::kDragMaxY,
+                        inTutorial ? " (in the tutorial)" : ""));
         break;
       }
     }
-    if (cutter.offset.y > ContentChecker::kBreakHeight) {
+    if (CutLimits::AboveBreakHeight(cutter.offset.y, 0.0f)) {
       Add(file, where, "the target lies above the pencil's axis: reaching it breaks the pencil");
     }
   }

@@ -13,19 +13,10 @@
 // for colour-blind players are the content tool's designer checks, never start-up's.
 class ContentChecker {
  public:
-  // Where the player's cutter may be dragged during the Cut stage (world units).
-  static constexpr float kDragMinX = -3.8f;
-  static constexpr float kDragMaxX = 3.8f;
-  static constexpr float kDragMinY = 20.0f;
-  static constexpr float kDragMaxY = 33.0f;
-  // The cutter stays above the part while carving only this far past the pencil's axis.
-  static constexpr float kBreakHeight = 0.02f;
   // A shaving with fewer columns is thrown at its first move instead of curling.
   static constexpr int kMinShavingColumns = 4;
   // The turning contact holds while the down-facing vertex stays this close to the edge point.
   static constexpr float kContactTolerance = 0.01f;
-  // The tutorial holds the first pencil this much further toward -x.
-  static constexpr float kTutorialShift = 1.5f;
   // Bounds no content can need, on what the builder and carving allocate from products of
   // authored values: vertices of one part, of every template together, edge points of a cutter
   // and columns of a shaving.

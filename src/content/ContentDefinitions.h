@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/LayoutDefinitions.h"
 #include "crafting/CraftableType.h"
 #include "crafting/CutterMode.h"
 #include "engine/anim/Curve.h"
@@ -21,6 +22,7 @@
 
 class Craftable;
 class Cutter;
+class Set;
 
 // One colour band of a banded core, from the tip down; `above` is the height along the part's
 // local x above which it shows, given for every band but the last.
@@ -88,6 +90,7 @@ struct PencilDefinition {
 };
 
 struct SetDefinition {
+  using Configures = Set;
   std::string file;
   std::string name;
   std::string body;
@@ -131,15 +134,36 @@ struct EnvironmentDefinition {
 // Values of the stages' fields that the scene sets instead of the defaults.
 struct SceneValues {
   std::string file;
+  // The Set stage ("setStage"): where the set rests and enters from, its movements and the
+  // distances that tell a swipe, a tap on the pencils and a deselecting tap apart.
   glm::vec3 setPosition{0.0f, 40.0f, -35.0f};
   glm::vec3 setMove{0.0f, 120.0f, 40.0f};
+  float setDistance = 40.0f;
+  float setMoveTime = 1.0f;
+  float setReturnTime = 0.2f;
+  float swipeDistance = 3.0f;
+  float tapDistance = 1.0f;
+  float pencilsHeight = 10.0f;
+  float pencilsWidth = 14.0f;
+  float deselectDistance = 21.0f;
+  float showcaseTime = 0.5f;
+  float takeTime = 0.4f;
+  // End of the Set stage.
+
+  // The Cut stage's fields ("cutStage"), with its component's defaults. Where the player may drag
+  // and how far the tutorial shifts the pencil are the stage's own rules (crafting/CutLimits.h).
   float rotate = 360.0f;
   float switchTime = 1.0f;
   glm::vec3 cutterPosition{0.0f, 15.0f, 0.0f};
   glm::vec3 pencilPosition{-7.0f, 30.0f, 0.0f};
   float nextArea = 0.2f;
+  // End of the Cut stage.
+
+  // The Pencil stage ("pencilStage"): where the chosen pencil stands in front of the carousel
+  // and the carousel's radius.
   glm::vec3 pencilStagePosition{0.0f};
   float pencilStageRadius = 10.0f;
+  // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
@@ -152,6 +176,7 @@ struct Content {
   std::vector<SetDefinition> sets;
   EnvironmentDefinition environment;
   SceneValues scene;
+  LayoutDefinition layout;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;
   const BodyDefinition* FindBody(const std::string& name) const;

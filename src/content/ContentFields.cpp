@@ -2,6 +2,7 @@
 
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
+#include "game/Set.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr std::size_t kKeys = 256;  // keys of a curve
 constexpr FieldRange kSize{0.0, 1000.0};
 constexpr FieldRange kCount{0.0, 4096.0};  // each of rings and vertices per ring
 constexpr FieldRange kUnit{0.0, 1.0};
+constexpr FieldRange kSeconds{0.0, 60.0};
+constexpr FieldRange kDistance{0.0, 1000.0};
 
 using M = MaterialDefinition;
 constexpr ContentField<M> kMaterial[] = {
@@ -80,11 +83,11 @@ using S = SetDefinition;
 constexpr ContentField<S> kSet[] = {
     {"name", &S::name, kRequired, {}, kName},
     {"body", &S::body, kRequired, {}, kName},
-    {"step", &S::step, kRequired},
-    {"selectTime", &S::selectTime},
-    {"moveSelected", &S::moveSelected},
-    {"rotateSelected", &S::rotateSelected},
-    {"rotateTime", &S::rotateTime},
+    {"step", &S::step, kRequired, {}, 0, &Set::step},
+    {"selectTime", &S::selectTime, kOptional, kSeconds, 0, &Set::selectTime},
+    {"moveSelected", &S::moveSelected, kOptional, {}, 0, &Set::moveSelected},
+    {"rotateSelected", &S::rotateSelected, kOptional, {}, 0, &Set::rotateSelected},
+    {"rotateTime", &S::rotateTime, kOptional, kSeconds, 0, &Set::rotateTime},
     {"rotation", &S::rotation},
     {"colors", &S::colors, kRequired, {}, kName},
     {"rods", &S::rods, kRequired, {}, kName},
@@ -126,10 +129,22 @@ using V = SceneValues;
 constexpr ContentField<V> kSetStage[] = {
     {"setPosition", &V::setPosition},
     {"setMove", &V::setMove},
+    {"setDistance", &V::setDistance, kOptional, kDistance},
+    {"moveTime", &V::setMoveTime, kOptional, kSeconds},
+    {"returnTime", &V::setReturnTime, kOptional, kSeconds},
+    {"swipeDistance", &V::swipeDistance, kOptional, kDistance},
+    {"tapDistance", &V::tapDistance, kOptional, kDistance},
+    {"pencilsHeight", &V::pencilsHeight, kOptional, kDistance},
+    {"pencilsWidth", &V::pencilsWidth, kOptional, kDistance},
+    {"deselectDistance", &V::deselectDistance, kOptional, kDistance},
+    {"showcaseTime", &V::showcaseTime, kOptional, kSeconds},
+    {"takeTime", &V::takeTime, kOptional, kSeconds},
 };
+// A drag turns the ring by its width over the radius, so the radius stays clear of zero.
+constexpr FieldRange kRingRadius{0.5, 1000.0};
 constexpr ContentField<V> kPencilStage[] = {
     {"pencilPosition", &V::pencilStagePosition},
-    {"radius", &V::pencilStageRadius},
+    {"radius", &V::pencilStageRadius, kOptional, kRingRadius},
 };
 constexpr ContentField<V> kCutStage[] = {
     {"rotate", &V::rotate},

@@ -33,6 +33,10 @@ template <>
 std::span<const ContentField<CameraFraming>> FieldsOf<CameraFraming>();
 template <>
 std::span<const ContentField<SceneValues>> FieldsOf<SceneValues>();
+template <>
+std::span<const ContentField<UiElementDefinition>> FieldsOf<UiElementDefinition>();
+template <>
+std::span<const ContentField<LayoutDefinition>> FieldsOf<LayoutDefinition>();
 
 template <class D>
 constexpr std::string_view kEntryKind = "";
@@ -54,3 +58,5 @@ template <>
 inline constexpr std::string_view kEntryKind<BoxDefinition> = "box";
 template <>
 inline constexpr std::string_view kEntryKind<CameraFraming> = "camera";
+template <>
+inline constexpr std::string_view kEntryKind<UiElementDefinition> = "element";

@@ -13,8 +13,9 @@ constexpr const char* kTranslations = "translations.csv";
 LoadedContent ContentLoader::Load(const std::filesystem::path& assets) {
   LoadedContent loaded;
   loaded.definitions = ContentReader::ReadFolder(assets / "content");
+  loaded.translations = ReadTranslations(assets);
   std::vector<ContentProblem> problems =
-      ContentChecker::Check(loaded.definitions, ReadTranslations(assets));
+      ContentChecker::Check(loaded.definitions, loaded.translations);
   if (!problems.empty()) {
     throw ContentError(problems.front());
   }

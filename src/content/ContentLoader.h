@@ -9,6 +9,7 @@
 struct LoadedContent {
   Content definitions;
   ContentTemplates templates;
+  std::string translations;  // the text of the translation table
 };
 
 // The start-up path: read the files under assets/content and the translation table, check every

@@ -371,6 +371,8 @@ void ContentReader::ReadText(std::string_view fileName, std::string_view text, C
     ReadEntry(at, root, content.environment);
   } else if (fileName == "scene.json") {
     ReadEntry(at, root, content.scene);
+  } else if (fileName == "layout.json") {
+    ReadEntry(at, root, content.layout);
   } else {
     at.Fail("not a content file name");
   }

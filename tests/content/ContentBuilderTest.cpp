@@ -12,6 +12,7 @@
 #include "engine/core/Loop.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Set.h"
 
 namespace {
 
@@ -59,6 +60,24 @@ TEST_F(ContentBuilderOffsets, MaterialAtTwoPositionsKeepsTheLargerOffset) {
   const ContentTemplates templates = ContentBuilder::Build(content_);
   EXPECT_EQ(OffsetOf(templates, wood), 1.0f);
   EXPECT_EQ(OffsetOf(templates, rod), 2.0f);
+}
+
+// The shelf copies a set template, so the template itself carries its pencils and tunables.
+TEST_F(ContentBuilderOffsets, SetTemplateCarriesItsPencilsMaterialsAndTunables) {
+  SetDefinition& definition = content_.sets[0];
+  definition.step = 2.5f;
+  definition.selectTime = 0.75f;
+  definition.moveSelected = glm::vec3(1.0f, 2.0f, 3.0f);
+  const ContentTemplates templates = ContentBuilder::Build(content_);
+  const SetTemplate& entry = templates.sets[0];
+  const Set& set = *entry.set.Get();
+  EXPECT_EQ(set.step, 2.5f);
+  EXPECT_EQ(set.selectTime, 0.75f);
+  EXPECT_EQ(set.moveSelected, glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(set.pencils, entry.pencils);
+  EXPECT_EQ(set.basicPencil, entry.basicPencil);
+  EXPECT_EQ(set.colors, entry.colors);
+  EXPECT_EQ(set.rods, entry.rods);
 }
 
 }  // namespace

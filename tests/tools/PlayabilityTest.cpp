@@ -47,6 +47,19 @@ TEST_F(Playability, EveryPhaseLeavesAlmostNothingHighlighted) {
   }
 }
 
+// The simulated hand is held in by the stage's drag limits, with the pencil where the stage holds
+// it: here the pencil is moved so far toward -x that the first pencil's target still lies inside
+// the limits in an ordinary round but 0.7 beyond them in the tutorial, 1.5 further left.
+TEST_F(Playability, StrokesStayWithinTheDragLimitsWhereTheTutorialHoldsThePencil) {
+  SceneValues scene = content_.scene;
+  scene.pencilPosition.x = -11.0f;
+  const SetTemplate& set = templates_.sets[0];
+  const Pencil& sprout = *set.pencils[0].Get();
+  ASSERT_EQ(sprout.cutters.size(), 1u);
+  EXPECT_LT(PlayabilityCheck::Play(scene, set, sprout, false).areas[0], scene.nextArea);
+  EXPECT_GE(PlayabilityCheck::Play(scene, set, sprout, true).areas[0], scene.nextArea);
+}
+
 // A target that asks for a cut no phase makes cannot be reached by playing the phases: here the
 // core of the first pencil is cut away over twenty rings in the middle of the target.
 TEST_F(Playability, ATargetCarvedBeyondThePhasesIsReported) {

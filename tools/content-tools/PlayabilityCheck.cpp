@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "crafting/Craftable.h"
+#include "crafting/CutLimits.h"
 #include "crafting/Cutter.h"
 #include "crafting/Highlight.h"
 #include "crafting/Pencil.h"
@@ -50,11 +51,13 @@ Highlight& MakeHighlight(glm::vec3 position) {
   return highlight;
 }
 
-// One phase as the Cut stage runs it, with the player's hand replaced by a straight push.
-float PlayPhase(const SceneValues& scene, Pencil& pencil, const Cutter& current,
-                Highlight& highlight) {
+// One phase as the Cut stage runs it, with the player's hand replaced by a straight push that the
+// stage's drag limits hold in. Returns the area left; `breaks` is set when the push would have
+// risen past the height at which the stage breaks the pencil.
+float PlayPhase(const SceneValues& scene, bool tutorial, Pencil& pencil, const Cutter& current,
+                Highlight& highlight, bool& breaks) {
   engine::Transform& pose = pencil.transform();
-  pose.SetPosition(scene.pencilPosition);
+  pose.SetPosition(CutLimits::PencilTarget(scene.pencilPosition, tutorial));
   pose.SetRotation(engine::Euler(-current.transform().localEulerAngles()));
   highlight.Show(current);
 
@@ -67,6 +70,8 @@ float PlayPhase(const SceneValues& scene, Pencil& pencil, const Cutter& current,
   const bool turning = current.mode == CutterMode::Turn;
   const float turn = turning ? scene.rotate * kFrame : 0.0f;
   auto frame = [&](glm::vec3 position) {
+    position = CutLimits::ClampDrag(position);
+    breaks = breaks || CutLimits::AboveBreakHeight(position.y, pose.position().y);
     cutter.transform().SetPosition(position);
     CutAll(pencil, cutter, turn);
     if (turning) {
@@ -97,7 +102,7 @@ float PlayPhase(const SceneValues& scene, Pencil& pencil, const Cutter& current,
 }  // namespace
 
 PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const SetTemplate& set,
-                                                const Pencil& pencil) {
+                                                const Pencil& pencil, bool tutorial) {
   Result result;
   Pencil& played = engine::Instantiate(pencil);
   played.transform().SetParent(nullptr, false);
@@ -106,7 +111,8 @@ PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const 
   BasicBehaviour::pencil = played;
   Highlight& highlight = MakeHighlight(scene.pencilPosition);
   for (const auto& current : played.cutters) {
-    result.areas.push_back(PlayPhase(scene, played, *current.Get(), highlight));
+    result.areas.push_back(
+        PlayPhase(scene, tutorial, played, *current.Get(), highlight, result.breaks));
   }
   played.ComputeScore();
   result.score = played.score;
@@ -124,7 +130,9 @@ std::vector<ContentProblem> PlayabilityCheck::Check(const Content& content,
     for (std::size_t p = 0; p < set.pencils.size(); ++p) {
       const PencilDefinition& pencil = set.pencils[p];
       std::string entry = "set " + set.name + ", pencil " + pencil.name;
-      Result result = Play(content.scene, templates.sets[s], *templates.sets[s].pencils[p].Get());
+      // The first set is the tutorial's, where the stage holds the pencil further toward -x.
+      Result result =
+          Play(content.scene, templates.sets[s], *templates.sets[s].pencils[p].Get(), s == 0);
       for (std::size_t phase = 0; phase < result.areas.size(); ++phase) {
         if (result.areas[phase] >= content.scene.nextArea) {
           problems.push_back(ContentProblem{
@@ -133,6 +141,11 @@ std::vector<ContentProblem> PlayabilityCheck::Check(const Content& content,
                           "nextArea {}",
                           result.areas[phase], content.scene.nextArea)});
         }
+      }
+      if (result.breaks) {
+        problems.push_back(
+            ContentProblem{set.file, entry,
+                           "a straight stroke to a target rises high enough to break the pencil"});
       }
       if (result.score != 100) {
         problems.push_back(ContentProblem{

@@ -19,9 +19,12 @@ class PlayabilityCheck {
   struct Result {
     std::vector<float> areas;  // highlighted area left after each phase's stroke
     int score = 0;
+    bool breaks = false;  // some stroke rose past the stage's break height
   };
 
-  static Result Play(const SceneValues& scene, const SetTemplate& set, const Pencil& pencil);
+  // tutorial: the pencil is held where the tutorial round holds it.
+  static Result Play(const SceneValues& scene, const SetTemplate& set, const Pencil& pencil,
+                     bool tutorial = false);
   static std::vector<ContentProblem> Check(const Content& content,
                                            const ContentTemplates& templates);
 };

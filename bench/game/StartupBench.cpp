@@ -1,0 +1,56 @@
+// Start-up to the first frame that accepts input on the shelf, headless: reading, checking and
+// building the content, assembling the scene and its first frame (the controller's start-up).
+// Each part is also timed on its own, so a regression shows where it lies. The windowed figure
+// adds the window and GL context: `PENCILS_STARTUP_TIMES=1 pencils --frames 1` prints the split.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "content/ContentLoader.h"
+#include "content/SceneAssembler.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+#include "game/Data.h"
+#include "support/TemporaryStore.h"
+
+namespace {
+
+const std::filesystem::path kAssets = PENCILS_SOURCE_ASSETS;
+
+void StartUpToTheShelf(benchmark::State& state) {
+  bench::TemporaryStore store;
+  for (auto _ : state) {
+    Data::Clear();
+    LoadedContent content = ContentLoader::Load(kAssets);
+    SceneAssembler::Build(content);
+    engine::HeadlessDriver().Step();
+    state.PauseTiming();
+    engine::Loop::Reset();
+    engine::Log::SetEnabled(true);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(StartUpToTheShelf)->Unit(benchmark::kMillisecond);
+
+void AssembleSceneAndFirstFrame(benchmark::State& state) {
+  bench::TemporaryStore store;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Data::Clear();
+    LoadedContent content = ContentLoader::Load(kAssets);
+    state.ResumeTiming();
+    SceneAssembler::Build(content);
+    engine::HeadlessDriver().Step();
+    state.PauseTiming();
+    engine::Loop::Reset();
+    engine::Log::SetEnabled(true);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(AssembleSceneAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,78 @@
+#include "app/PlayOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool PositiveNumber(std::string_view text, int& into) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+  return error == std::errc() && end == text.data() + text.size() && into > 0;
+}
+
+}  // namespace
+
+std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string_view>& arguments,
+                                              std::string& problem) {
+  PlayOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view option = arguments[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= arguments.size()) {
+        problem = std::string(option) + " needs a value";
+        return std::nullopt;
+      }
+      return arguments[++i];
+    };
+    if (option == "--help") {
+      options.help = true;
+    } else if (option == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (option == "--headless") {
+      options.headless = true;
+    } else if (option == "--data-dir" || option == "--lang" || option == "--screenshot") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        if (text)
+          problem = std::string(option) + " needs a value";
+        return std::nullopt;
+      }
+      (option == "--data-dir" ? options.dataDir
+       : option == "--lang"   ? options.lang
+                              : options.screenshot) = std::string(*text);
+    } else if (option == "--frames") {
+      const auto text = value();
+      if (!text)
+        return std::nullopt;
+      if (!PositiveNumber(*text, options.frames)) {
+        problem = "--frames needs a whole number above 0, not \"" + std::string(*text) + "\"";
+        return std::nullopt;
+      }
+    } else if (option == "--window") {
+      const auto text = value();
+      if (!text)
+        return std::nullopt;
+      const std::size_t x = text->find('x');
+      if (x == std::string_view::npos || !PositiveNumber(text->substr(0, x), options.width) ||
+          !PositiveNumber(text->substr(x + 1), options.height) || options.width > 16384 ||
+          options.height > 16384) {
+        problem = "--window needs WIDTHxHEIGHT in pixels, not \"" + std::string(*text) + "\"";
+        return std::nullopt;
+      }
+    } else {
+      problem = "unknown option \"" + std::string(option) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && options.frames == 0) {
+    problem = "--headless needs --frames N";
+    return std::nullopt;
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    problem = "--screenshot needs a window; it cannot go with --headless";
+    return std::nullopt;
+  }
+  if (!options.screenshot.empty() && options.frames == 0) {
+    options.frames = 60;
+  }
+  return options;
+}

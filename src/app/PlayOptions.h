@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line of the desktop game.
+struct PlayOptions {
+  std::string dataDir;  // empty: the platform's data folder
+  int width = 540;      // portrait phone proportions
+  int height = 960;
+  bool fullscreen = false;
+  std::string lang;  // a locale code such as "ru" or "zh_CN"; empty: the system's
+  bool headless = false;
+  int frames = 0;  // 0: until the window is closed
+  std::string screenshot;
+  bool help = false;
+
+  static constexpr std::string_view kUsage =
+      "usage: pencils [--data-dir DIR] [--window WxH] [--fullscreen] [--lang CODE]\n"
+      "               [--headless --frames N] [--screenshot FILE] [--help]\n"
+      "  --data-dir DIR     keep the progress and the carved pencils in DIR\n"
+      "  --window WxH       window size in pixels (default 540x960)\n"
+      "  --fullscreen       fill the screen\n"
+      "  --lang CODE        play in this language (en, zh, ru) instead of the system's\n"
+      "  --headless         no window: step the game at 1/60 s for --frames N frames\n"
+      "  --frames N         stop after N frames\n"
+      "  --screenshot FILE  write the last frame to FILE as PNG (60 frames unless --frames)\n"
+      "  --help             show this text\n";
+
+  // Nothing when the line has an unknown option, a missing or bad value, or --headless without
+  // --frames; `problem` then says which.
+  static std::optional<PlayOptions> Parse(const std::vector<std::string_view>& arguments,
+                                          std::string& problem);
+};

@@ -1,0 +1,71 @@
+#include "content/LayoutChecker.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+template <class List>
+bool Contains(const List& list, std::string_view value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+}  // namespace
+
+std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout) {
+  std::vector<ContentProblem> problems;
+  const auto add = [&](const std::string& entry, std::string rule) {
+    problems.push_back({layout.file, entry, std::move(rule)});
+  };
+  std::set<std::string, std::less<>> seen;
+  std::map<std::string, std::string, std::less<>> filled;  // role → element
+  for (const UiElementDefinition& element : layout.elements) {
+    const std::string entry = "element " + element.name;
+    if (!seen.insert(element.name).second) {
+      add(entry, "two elements are called \"" + element.name + "\"");
+    }
+    if (!element.parent.empty() &&
+        (element.parent == element.name || !seen.contains(element.parent))) {
+      add(entry, "its parent \"" + element.parent + "\" is not an element listed before it");
+    }
+    if (!element.stage.empty() && (!element.parent.empty() || !Contains(kStages, element.stage))) {
+      add(entry, "\"stage\" must be set, pencil, cut or finish, on an element without a parent");
+    }
+    if (!Contains(kKinds, element.kind)) {
+      add(entry, "\"kind\" must be panel, image, text, button, toggle or slider");
+    }
+    if (!element.role.empty()) {
+      const auto role = std::find_if(std::begin(kRoles), std::end(kRoles),
+                                     [&](const Role& r) { return r.name == element.role; });
+      if (role == std::end(kRoles)) {
+        add(entry, "\"role\" \"" + element.role + "\" is not a link of the screen");
+      } else if (role->kind != element.kind) {
+        add(entry, "the role \"" + element.role + "\" needs a " + std::string(role->kind));
+      } else if (!filled.emplace(element.role, element.name).second && !role->many) {
+        add(entry, "the role \"" + element.role + "\" is already filled by \"" +
+                       filled[element.role] + "\"");
+      }
+    }
+    if (!element.action.empty()) {
+      if (element.kind != "button") {
+        add(entry, "only a button has an \"action\"");
+      } else if (!Contains(kActions, element.action)) {
+        add(entry, "\"action\" \"" + element.action + "\" is not a call the screen offers");
+      }
+    }
+    if (element.kind == "slider" && !(element.range.x < element.range.y)) {
+      add(entry, "a slider's \"range\" must run from a lower to a higher step");
+    }
+    if (element.anchorMin.x > element.anchorMax.x || element.anchorMin.y > element.anchorMax.y) {
+      add(entry, "\"anchorMin\" must not lie beyond \"anchorMax\"");
+    }
+  }
+  for (const Role& role : kRoles) {
+    if (!filled.contains(role.name)) {
+      add("", "no element has the role \"" + std::string(role.name) + "\"");
+    }
+  }
+  return problems;
+}

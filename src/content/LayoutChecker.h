@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "content/ContentProblem.h"
+#include "content/LayoutDefinitions.h"
+
+// A link of the screen that an element fills, and the kind of element it needs.
+struct LayoutRole {
+  std::string_view name;
+  std::string_view kind;
+  bool many = false;  // a list of links, one element each, in the order of the file
+};
+
+// The rules of layout.json beyond the form of its fields: names unique and parents defined
+// before their children, known kinds, each link of the controller and the settings panel filled
+// exactly once by an element of the right kind, and buttons calling only what the screen offers.
+class LayoutChecker {
+ public:
+  using Role = LayoutRole;
+  static constexpr std::string_view kKinds[] = {"panel",  "image",  "text",
+                                                "button", "toggle", "slider"};
+  // The links of the controller, the settings panel and the stages to the screen.
+  static constexpr Role kRoles[] = {
+      {"moneyText", "text"},      {"addMoneyText", "text"},
+      {"fpsText", "text"},        {"misteryIcon", "image"},
+      {"settingsPanel", "panel"}, {"resetPanel", "panel"},
+      {"soundToggle", "toggle"},  {"vibroToggle", "toggle"},
+      {"zoomSlider", "slider"},   {"setText", "text"},
+      {"title", "text"},          {"complete", "text"},
+      {"qualityBar", "slider"},   {"setsPorgress", "slider"},
+      {"play", "button"},         {"unlockCollection", "panel"},
+      {"unlockMistery", "panel"}, {"unlockButton", "button"},
+      {"moneyButton", "button"},  {"offerText", "text"},
+      {"phase", "toggle", true},  {"wave", "image"},
+      {"finger", "image"},
+  };
+  static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
+  // What a button may call: the controller's panel switches, the confirmation panel's opening and
+  // closing, the settings panel's own buttons, and the stages' buttons.
+  static constexpr std::string_view kActions[] = {
+      "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
+      "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
+      "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
+      "CutSet",
+  };
+
+  static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
+};

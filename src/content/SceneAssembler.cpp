@@ -1,0 +1,578 @@
+#include "content/SceneAssembler.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/LayoutChecker.h"
+#include "crafting/CutStage.h"
+#include "crafting/Effect.h"
+#include "crafting/EffectClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assert.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/WorldText.h"
+#include "game/Cheats.h"
+#include "game/Game.h"
+#include "game/Localization.h"
+#include "game/QuitGame.h"
+#include "game/Rate.h"
+#include "game/Set.h"
+#include "game/SetStage.h"
+#include "game/Settings.h"
+#include "game/Viewer.h"
+#include "progression/Ad.h"
+#include "progression/AdButton.h"
+#include "progression/Badges.h"
+#include "progression/FinishStage.h"
+#include "progression/PencilStage.h"
+#include "protection/PrivacyPolicy.h"
+#include "protection/RealNameCertification.h"
+#include "protection/RuntimePermissions.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+
+GameObject& Object(const std::string& name, Transform* parent = nullptr) {
+  GameObject& object = Scene::current().CreateGameObject(name);
+  if (parent != nullptr) {
+    object.transform().SetParent(parent, false);
+  }
+  return object;
+}
+
+template <class T>
+T& Add(const std::string& name, Transform* parent = nullptr) {
+  return Object(name, parent).AddComponent<T>();
+}
+
+void BuildCamera(const Content& content, GameScene& scene) {
+  GameObject& rig = Object("Main Camera");
+  rig.SetTag("MainCamera");
+  engine::Camera& camera = rig.AddComponent<engine::Camera>();
+  camera.backgroundColor = content.environment.background;
+  Viewer& viewer = rig.AddComponent<Viewer>();
+  viewer.target = camera;
+  for (std::size_t i = 0; i < Viewer::kModeCount; ++i) {
+    const CameraFraming& framing = content.scene.framings[i];
+    viewer.positions[i] = framing.position;
+    viewer.angles[i] = framing.angles;
+    viewer.fieldOfViews[i] = framing.fieldOfView;
+  }
+  // The shelf's framing until the first SetMode moves it.
+  rig.transform().SetPosition(viewer.positions[0]);
+  rig.transform().SetEulerAngles(viewer.angles[0]);
+  camera.fieldOfView = viewer.fieldOfViews[0] + Viewer::Zoom();
+  scene.camera = camera;
+}
+
+void BuildWorkshop(const LoadedContent& content) {
+  const EnvironmentDefinition& environment = content.definitions.environment;
+  GameObject& light = Object("Light");
+  engine::Light& sun = light.AddComponent<engine::Light>();
+  sun.color = glm::vec3(environment.lightColor);
+  sun.intensity = environment.lightIntensity;
+  light.transform().LookAt(environment.lightDirection);
+
+  GameObject& workshop = Object("Workshop");
+  for (const BoxDefinition& box : environment.boxes) {
+    GameObject& object = Object(box.name.empty() ? "Box" : box.name, &workshop.transform());
+    object.transform().SetPosition(box.position);
+    object.AddComponent<engine::MeshFilter>().SetSharedMesh(
+        engine::Primitives::Box(glm::vec3(0.0f), box.size * 0.5f));
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    const auto material = content.templates.materials.find(box.material);
+    if (material != content.templates.materials.end()) {
+      renderer.SetSharedMaterial(material->second);
+    }
+  }
+}
+
+void BuildEffects() {
+  GameObject& object = Object("Effect");
+  Effect& effect = object.AddComponent<Effect>();
+  const auto sound = [&object](const char* clip, bool loop) {
+    auto& source = Add<engine::AudioSource>(clip, &object.transform());
+    source.clip = EffectClips::Get(clip);
+    source.SetLoop(loop);
+    return engine::Ref<engine::AudioSource>(source);
+  };
+  effect.clickSound = sound("click", false);
+  effect.moneySound = sound("money", false);
+  effect.breakSound = sound("break", false);
+  effect.confettiSound = sound("confetti", false);
+  effect.turnCarveSound = sound("turn", true);
+  effect.sideCarveSound = sound("flat", true);
+
+  // Dust is emitted a grain at a time where a cutter bites; the rest play as bursts.
+  const auto particles = [&object](const char* name, glm::vec4 color, float size, float lifetime,
+                                   float speed, float gravity, int burst) {
+    GameObject& holder = Object(name, &object.transform());
+    holder.transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // the cone opens upwards
+    auto& system = holder.AddComponent<engine::ParticleSystem>();
+    system.main.playOnAwake = false;
+    system.main.looping = false;
+    system.main.duration = 1.0f;
+    system.main.startLifetime = {lifetime * 0.6f, lifetime};
+    system.main.startSpeed = {speed * 0.5f, speed};
+    system.main.startSize = {size * 0.6f, size};
+    system.main.startColor = {color, color};
+    system.main.gravityModifier = gravity;
+    system.main.simulationSpace = engine::SimulationSpace::World;
+    system.emission.rateOverTime = 0.0f;
+    if (burst > 0) {
+      system.emission.bursts.push_back({0.0f, burst});
+    }
+    system.shape.angle = 35.0f;
+    system.shape.radius = 0.2f;
+    system.SetMaxParticles(std::max(burst, 256));
+    holder.AddComponent<engine::ParticleSystemRenderer>().SetSharedMaterial(
+        std::make_shared<engine::Material>("Particles"));
+    return engine::Ref<engine::ParticleSystem>(system);
+  };
+  effect.colorDust = particles("Color dust", {0.9f, 0.8f, 0.3f, 1.0f}, 0.15f, 0.8f, 2.0f, 0.6f, 0);
+  effect.woodDust = particles("Wood dust", {0.85f, 0.65f, 0.4f, 1.0f}, 0.15f, 0.8f, 2.0f, 0.6f, 0);
+  effect.rodDust = particles("Rod dust", {0.2f, 0.2f, 0.2f, 1.0f}, 0.12f, 0.8f, 2.0f, 0.6f, 0);
+  effect.puff = particles("Puff", {1.0f, 1.0f, 1.0f, 0.8f}, 0.8f, 0.6f, 3.0f, 0.0f, 24);
+  effect.glow = particles("Glow", {1.0f, 0.9f, 0.5f, 0.6f}, 2.0f, 1.0f, 0.5f, 0.0f, 12);
+  effect.confettiCopper =
+      particles("Confetti copper", {0.8f, 0.5f, 0.3f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 80);
+  effect.confettiSilver =
+      particles("Confetti silver", {0.85f, 0.85f, 0.9f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 120);
+  effect.confettiGold =
+      particles("Confetti gold", {1.0f, 0.8f, 0.2f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 160);
+}
+
+// The screen of layout.json under the controller's object, so that the translation pass reaches
+// every text.
+class ScreenBuilder {
+ public:
+  ScreenBuilder(const LayoutDefinition& layout, Game& game) : layout_(layout), game_(game) {}
+
+  // Elements of a stage go on a canvas under the stage's object, drawn below the screen's own.
+  void AddStage(std::string_view stage, GameObject& object) {
+    stages_[std::string(stage)] = &object;
+  }
+
+  void Build() {
+    GameObject& root = MakeCanvas(game_.gameObject(), 0);
+    for (const UiElementDefinition& element : layout_.elements) {
+      Transform& parent = !element.parent.empty() ? built_.at(element.parent)->transform()
+                          : element.stage.empty() ? root.transform()
+                                                  : StageCanvas(element.stage);
+      built_[element.name] = &Element(element, parent);
+    }
+    LinkRoles();
+    // The panels start hidden; the elements the file hides go last, after every link is made.
+    for (const UiElementDefinition& element : layout_.elements) {
+      if (element.hidden != 0) {
+        built_.at(element.name)->SetActive(false);
+      }
+    }
+  }
+
+ private:
+  GameObject& MakeCanvas(GameObject& owner, int order) {
+    GameObject& root = Object("Canvas", &owner.transform());
+    root.AddComponent<engine::RectTransform>();
+    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+    canvas.scaler.referenceResolution = layout_.canvas;
+    canvas.scaler.match = 0.5f;
+    canvas.sortingOrder = order;
+    return root;
+  }
+
+  Transform& StageCanvas(const std::string& stage) {
+    GameObject*& canvas = stageCanvases_[stage];
+    if (canvas == nullptr) {
+      canvas = &MakeCanvas(*stages_.at(stage), -1);
+    }
+    return canvas->transform();
+  }
+
+  GameObject& Element(const UiElementDefinition& element, Transform& parent) {
+    GameObject& object = Object(element.name, &parent);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = element.anchorMin;
+    rect.anchorMax = element.anchorMax;
+    rect.sizeDelta = element.size;
+    rect.SetAnchoredPosition(element.position);
+    if (element.kind == "text") {
+      Label(object, element, engine::HorizontalAlign::Center);
+    } else if (element.kind == "button") {
+      Background(object, element);
+      auto& button = object.AddComponent<engine::Button>();
+      button.onClick.AddListener(Action(element.action));
+      Label(Stretched("Label", object), element, engine::HorizontalAlign::Center);
+    } else if (element.kind == "toggle") {
+      Toggle(object, element);
+    } else if (element.kind == "slider") {
+      Slider(object, element);
+    } else if (element.kind == "image" || element.color.w > 0.0f) {
+      Background(object, element);
+    }
+    if (!element.role.empty()) {
+      Link(element.role, object);
+    }
+    return object;
+  }
+
+  static GameObject& Stretched(const char* name, GameObject& parent) {
+    GameObject& object = Object(name, &parent.transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = glm::vec2(0.0f);
+    rect.anchorMax = glm::vec2(1.0f);
+    rect.sizeDelta = glm::vec2(0.0f);
+    return object;
+  }
+
+  static engine::Image& Background(GameObject& object, const UiElementDefinition& element) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.color = element.color;
+    if (element.cornerRadius > 0.0f) {
+      image.shape = engine::ImageShape::RoundedRectangle;
+      image.cornerRadius = element.cornerRadius;
+    }
+    return image;
+  }
+
+  static engine::Text& Label(GameObject& object, const UiElementDefinition& element,
+                             engine::HorizontalAlign align) {
+    auto& text = object.AddComponent<engine::Text>();
+    text.text = element.text;
+    text.fontSize = element.fontSize;
+    text.horizontal = align;
+    text.vertical = engine::VerticalAlign::Middle;
+    text.raycastTarget = false;
+    text.color = element.kind == "text" ? element.color : glm::vec4(0.15f, 0.13f, 0.12f, 1.0f);
+    // Texts the game writes itself (the balance, the flights, the frame rate) are not looked up.
+    if (element.text.empty()) {
+      object.SetTag("IgnoreTranslate");
+    }
+    return text;
+  }
+
+  void Toggle(GameObject& object, const UiElementDefinition& element) {
+    Background(object, element);
+    auto& toggle = object.AddComponent<engine::Toggle>();
+    GameObject& label = Stretched("Label", object);
+    label.GetComponent<engine::RectTransform>()->sizeDelta = {-80.0f, 0.0f};
+    Label(label, element, engine::HorizontalAlign::Left);
+    GameObject& box = Object("Check", &object.transform());
+    auto& rect = box.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
+    rect.sizeDelta = glm::vec2(element.size.y * 0.6f);
+    rect.SetAnchoredPosition({-element.size.y * 0.5f, 0.0f});
+    auto& check = box.AddComponent<engine::Image>();
+    check.shape = engine::ImageShape::Circle;
+    check.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    check.raycastTarget = false;
+    toggle.graphic = check;
+    const engine::Ref<Game> game(&game_);
+    if (element.role == "soundToggle") {
+      toggle.onValueChanged.AddListener([game](bool on) {
+        if (Settings* s = SettingsOf(game))
+          s->ToggleSound(on);
+      });
+    } else if (element.role == "vibroToggle") {
+      toggle.onValueChanged.AddListener([game](bool on) {
+        if (Settings* s = SettingsOf(game))
+          s->ToggleVibro(on);
+      });
+    }
+  }
+
+  void Slider(GameObject& object, const UiElementDefinition& element) {
+    engine::Image& track = Background(object, element);
+    track.shape = engine::ImageShape::RoundedRectangle;
+    track.cornerRadius = element.size.y * 0.5f;
+    auto& slider = object.AddComponent<engine::Slider>();
+    slider.minValue = element.range.x;
+    slider.maxValue = element.range.y;
+    GameObject& fill = Object("Fill", &object.transform());
+    auto& fillRect = fill.AddComponent<engine::RectTransform>();
+    fillRect.anchorMin = {0.0f, 0.0f};
+    fillRect.anchorMax = {0.0f, 1.0f};
+    fillRect.sizeDelta = {0.0f, 0.0f};
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    fillImage.raycastTarget = false;
+    GameObject& handle = Object("Handle", &object.transform());
+    auto& handleRect = handle.AddComponent<engine::RectTransform>();
+    handleRect.anchorMin = {0.0f, 0.0f};
+    handleRect.anchorMax = {0.0f, 1.0f};
+    handleRect.sizeDelta = {element.size.y * 1.6f, element.size.y * 0.6f};
+    auto& knob = handle.AddComponent<engine::Image>();
+    knob.shape = engine::ImageShape::Circle;
+    knob.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    knob.raycastTarget = false;
+    slider.fillRect = fillRect;
+    slider.handleRect = handleRect;
+    if (element.role != "zoomSlider") {
+      // The shelf's bars only show a value.
+      slider.interactable = false;
+      handle.SetActive(false);
+      return;
+    }
+    slider.wholeNumbers = true;
+    const engine::Ref<Game> game(&game_);
+    slider.onValueChanged.AddListener([game](float value) {
+      if (Settings* s = SettingsOf(game)) {
+        s->ChangeZoom(value);
+      }
+    });
+  }
+
+  // Buttons reach their receivers through the controller when they are pressed.
+  std::function<void()> Action(const std::string& action) const {
+    const engine::Ref<Game> game(&game_);
+    using Call = std::function<void(Game&)>;
+    const auto settings = [](void (Settings::*call)()) -> Call {
+      return [call](Game& g) {
+        if (Settings* s = g.settings.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    const auto shelf = [](void (SetStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (SetStage* s = g.setStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    const auto colours = [](void (PencilStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (PencilStage* s = g.pencilStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    const auto lathe = [](void (CutStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (CutStage* s = g.cutStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
+    // The confirmation panel is shown and hidden by its buttons; the reset itself is the panel's.
+    const auto confirmation = [](bool show) -> Call {
+      return [show](Game& g) {
+        const Settings* s = g.settings.Get();
+        if (engine::GameObject* panel = s != nullptr ? s->resetPanel.Get() : nullptr) {
+          if (Effect* feedback = BasicBehaviour::effect.Get()) {
+            feedback->Click();
+          }
+          panel->SetActive(show);
+        }
+      };
+    };
+    const std::map<std::string_view, Call> calls = {
+        {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
+        {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
+        {"BadgesShow", [](Game& g) { g.BadgesShow(); }},
+        {"ResetShow", confirmation(true)},
+        {"ResetHide", confirmation(false)},
+        {"ResetProgress", settings(&Settings::ResetProgress)},
+        {"OnPrivacyPolicy", settings(&Settings::OnPrivacyPolicy)},
+        {"OnServiceAgreement", settings(&Settings::OnServiceAgreement)},
+        {"Play", shelf(&SetStage::Play)},
+        {"UnlockMistery", shelf(&SetStage::UnlockMistery)},
+        {"LoseMistery", shelf(&SetStage::LoseMistery)},
+        {"Select", colours(&PencilStage::Select)},
+        {"PencilSet", colours(&PencilStage::Set)},
+        {"Unlock", colours(&PencilStage::Unlock)},
+        {"Skip", lathe(&CutStage::Skip)},
+        {"CutSet", lathe(&CutStage::Set)},
+    };
+    const auto found = calls.find(action);
+    ENGINE_ASSERT(found != calls.end() || action.empty(),
+                  "SceneAssembler: a button action the layout check let through");
+    if (found == calls.end()) {
+      return [] {};
+    }
+    return [game, call = found->second] {
+      if (Game* g = game.Get()) {
+        call(*g);
+      }
+    };
+  }
+
+  // Controls reach the panel through the controller when they fire, so the order of the
+  // elements in the file does not matter.
+  static Settings* SettingsOf(const engine::Ref<Game>& game) {
+    const Game* g = game.Get();
+    return g != nullptr ? g->settings.Get() : nullptr;
+  }
+
+  void Link(const std::string& role, GameObject& object) {
+    roles_[role] = &object;
+    if (role == "phase") {
+      // A phase mark only shows progress.
+      auto* mark = object.GetComponent<engine::Toggle>();
+      mark->interactable = false;
+      phases_.push_back(mark);
+    }
+    if (role == "moneyButton") {
+      object.AddComponent<AdButton>();
+    }
+    if (role == "misteryIcon") {
+      auto* icon = object.GetComponent<engine::Image>();
+      icon->type = engine::ImageType::Filled;
+      icon->fillMethod = engine::FillMethod::Vertical;
+      icon->SetFillAmount(0.0f);
+    }
+    if (role == "settingsPanel") {
+      game_.settings = object.AddComponent<Settings>();
+    }
+  }
+
+  // Every role is filled exactly once (the layout check saw to it).
+  void LinkRoles() {
+    const auto component = [this]<class T>(const char* role) {
+      return engine::Ref<T>(roles_.at(role)->GetComponent<T>());
+    };
+    game_.moneyText = component.template operator()<engine::Text>("moneyText");
+    game_.addMoneyText = component.template operator()<engine::Text>("addMoneyText");
+    game_.fpsText = component.template operator()<engine::Text>("fpsText");
+    game_.misteryIcon = component.template operator()<engine::Image>("misteryIcon");
+    Settings& settings = *game_.settings.Get();
+    settings.soundToggle = component.template operator()<engine::Toggle>("soundToggle");
+    settings.vibroToggle = component.template operator()<engine::Toggle>("vibroToggle");
+    settings.zoomSlider = component.template operator()<engine::Slider>("zoomSlider");
+    settings.resetPanel = roles_.at("resetPanel");
+    SetStage& shelf = *game_.setStage.Get();
+    shelf.setText = component.template operator()<engine::Text>("setText");
+    shelf.title = component.template operator()<engine::Text>("title");
+    shelf.complete = component.template operator()<engine::Text>("complete");
+    shelf.qualityBar = component.template operator()<engine::Slider>("qualityBar");
+    shelf.setsPorgress = component.template operator()<engine::Slider>("setsPorgress");
+    shelf.play = component.template operator()<engine::Button>("play");
+    shelf.unlockCollection = roles_.at("unlockCollection");
+    shelf.unlockMistery = roles_.at("unlockMistery");
+    PencilStage& colours = *game_.pencilStage.Get();
+    colours.unlockButton = component.template operator()<engine::Button>("unlockButton");
+    colours.moneyButton = component.template operator()<AdButton>("moneyButton");
+    colours.moneyText = component.template operator()<engine::Text>("offerText");
+    CutStage& lathe = *game_.cutStage.Get();
+    lathe.phases = phases_;
+    lathe.wave = component.template operator()<engine::Image>("wave");
+    lathe.finger = component.template operator()<engine::RectTransform>("finger");
+  }
+
+  const LayoutDefinition& layout_;
+  Game& game_;
+  std::map<std::string, GameObject*, std::less<>> built_;
+  std::map<std::string, GameObject*, std::less<>> roles_;
+  std::map<std::string, GameObject*, std::less<>> stages_;
+  std::map<std::string, GameObject*, std::less<>> stageCanvases_;
+  std::vector<engine::Ref<engine::Toggle>> phases_;
+};
+
+}  // namespace
+
+GameScene SceneAssembler::Build(const LoadedContent& loaded,
+                                std::optional<engine::SystemLanguage> language) {
+  const Content& content = loaded.definitions;
+  GameScene scene;
+  BuildCamera(content, scene);
+  BuildWorkshop(loaded);
+  BuildEffects();
+
+  GameObject& root = Object("Game");
+  Game& game = root.AddComponent<Game>();
+  scene.game = game;
+  const auto part = [&root](const char* name) -> GameObject& {
+    return Object(name, &root.transform());
+  };
+  SetStage& shelf = part("SetStage").AddComponent<SetStage>();
+  const SceneValues& values = content.scene;
+  shelf.setPosition = values.setPosition;
+  shelf.setMove = values.setMove;
+  shelf.setDistance = values.setDistance;
+  shelf.moveTime = values.setMoveTime;
+  shelf.returnTime = values.setReturnTime;
+  shelf.swipeDistance = values.swipeDistance;
+  shelf.tapDistance = values.tapDistance;
+  shelf.pencilsHeight = values.pencilsHeight;
+  shelf.pencilsWidth = values.pencilsWidth;
+  shelf.deselectDistance = values.deselectDistance;
+  shelf.showcaseTime = values.showcaseTime;
+  shelf.takeTime = values.takeTime;
+  game.setStage = shelf;
+  PencilStage& colours = part("PencilStage").AddComponent<PencilStage>();
+  colours.pencilPosition = values.pencilStagePosition;
+  colours.radius = values.pencilStageRadius;
+  colours.pencilsParent = Object("Pencils").transform();
+  // The price label template, kept inactive: the carousel copies it under each blank.
+  GameObject& labels = Object("Labels");
+  labels.SetActive(false);
+  GameObject& cost = Object("Cost", &labels.transform());
+  cost.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, -1.5f));
+  colours.costPrefab = cost.AddComponent<engine::WorldText>();
+  game.pencilStage = colours;
+  CutStage& lathe = part("CutStage").AddComponent<CutStage>();
+  lathe.rotate = values.rotate;
+  lathe.switchTime = values.switchTime;
+  lathe.cutterPosition = values.cutterPosition;
+  lathe.pencilPosition = values.pencilPosition;
+  lathe.nextArea = values.nextArea;
+  game.cutStage = lathe;
+  game.finishStage = part("FinishStage").AddComponent<FinishStage>();
+  game.cheats = part("Cheats").AddComponent<Cheats>();
+  game.rate = part("Rate").AddComponent<Rate>();
+  Badges& badges = part("Badges").AddComponent<Badges>();
+  badges.thresholds = content.scene.thresholds;
+  game.badges = badges;
+  game.realNameCertification = part("RealNameCertification").AddComponent<RealNameCertification>();
+  game.quitGame = part("QuitGame").AddComponent<QuitGame>();
+  game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
+  game.privacyPolicy = part("PrivacyPolicy").AddComponent<PrivacyPolicy>();
+  part("Ad").AddComponent<Ad>();
+  for (const SetTemplate& set : loaded.templates.sets) {
+    game.sets1.push_back(set.set);
+  }
+
+  ScreenBuilder screen(content.layout, game);
+  screen.AddStage("set", shelf.gameObject());
+  screen.AddStage("pencil", game.pencilStage.Get()->gameObject());
+  screen.AddStage("cut", game.cutStage.Get()->gameObject());
+  screen.AddStage("finish", game.finishStage.Get()->gameObject());
+  screen.Build();
+  ContentBuilder::CreateColors(content, loaded.templates, colours);
+
+  // Last, so that its translation pass finds the controller and every text under it.
+  // It translates when it wakes, so it wakes once its table and language are set.
+  GameObject& translator = Object("Localization");
+  translator.SetActive(false);
+  Localization& localization = translator.AddComponent<Localization>();
+  localization.file = loaded.translations;
+  if (language) {
+    localization.systemLanguage = *language;
+  }
+  translator.SetActive(true);
+  return scene;
+}
