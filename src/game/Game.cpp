@@ -369,8 +369,8 @@ void Game::CheckBadgesUnlock() {
   }
   const int last = static_cast<int>(sets1.size()) - 2;
   for (int i = 0; i <= last; ++i) {
-    const ::Set* set = sets1[i].Get();
-    if (set == nullptr || !set->allUnlocked() ||
+    const ::Set* shown = sets1[i].Get();
+    if (shown == nullptr || !shown->allUnlocked() ||
         i + 1 >= static_cast<int>(collection->collection1.size())) {
       continue;
     }

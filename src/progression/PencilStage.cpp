@@ -92,13 +92,13 @@ bool PencilStage::Unlocked(int shape) const {
   if (shape % colorsPerSet == 0) {
     if (const Game* controller = game()) {
       const auto& sets = controller->sets();
-      const auto set = [&sets](int index) -> const ::Set* {
+      const auto setAt = [&sets](int index) -> const ::Set* {
         return index >= 0 && index < static_cast<int>(sets.size())
                    ? sets[static_cast<std::size_t>(index)].Get()
                    : nullptr;
       };
-      const ::Set* own = set(shape / colorsPerSet);
-      const ::Set* before = set(shape / colorsPerSet - 1);
+      const ::Set* own = setAt(shape / colorsPerSet);
+      const ::Set* before = setAt(shape / colorsPerSet - 1);
       if ((own != nullptr && own->anyUnlocked()) || (before != nullptr && before->allUnlocked())) {
         return true;
       }
@@ -131,9 +131,9 @@ void PencilStage::Initialize() {
       // progress reset) does not translate a translated sign again.
       label->text = L10n::T("$") + std::to_string(Cost(shape));
     } else if (controller != nullptr) {
-      const auto set = static_cast<std::size_t>(shape / colorsPerSet);
-      if (set < controller->sets().size()) {
-        if (const ::Set* owner = controller->sets()[set].Get()) {
+      const auto setIndex = static_cast<std::size_t>(shape / colorsPerSet);
+      if (setIndex < controller->sets().size()) {
+        if (const ::Set* owner = controller->sets()[setIndex].Get()) {
           label->text = L10n::T("unlock") + " " + L10n::T(owner->gameObject().name());
         }
       }

@@ -263,7 +263,7 @@ TEST_F(SetStageTest, SwipesWrapAroundAtBothEnds) {
     EXPECT_EQ(Data::set(), c.set);
     EXPECT_EQ(Shown().gameObject().name(), "Set" + std::to_string(c.set));
     EXPECT_NEAR(glm::length(Shown().transform().position() - stage_->setPosition), 0.0f, 1e-3f);
-    EXPECT_NEAR(stage_->setsPorgress.Get()->value(), c.set / 2.0f, 1e-3f);
+    EXPECT_NEAR(stage_->setsPorgress.Get()->value(), static_cast<float>(c.set) / 2.0f, 1e-3f);
     EXPECT_EQ(SetCopies(), 1) << "the old set is destroyed on arrival";
   }
 }

@@ -52,8 +52,8 @@ class ServicesTest : public engine::testing::EngineTest {
 // other method is missing.
 class FakePlugin {
  public:
-  explicit FakePlugin(std::map<std::string, engine::JavaBridge::Value> answers)
-      : answers(std::move(answers)) {
+  explicit FakePlugin(std::map<std::string, engine::JavaBridge::Value> given)
+      : answers(std::move(given)) {
     engine::JavaBridgeInProcess::Methods methods;
     for (const auto& entry : this->answers) {
       const std::string& name = entry.first;

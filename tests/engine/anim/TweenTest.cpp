@@ -280,11 +280,11 @@ TEST_F(Tweening, AnExceptionInACallbackIsLoggedAndThePassGoesOn) {
   TweenX(1, 1).OnUpdate([] { throw std::runtime_error("boom"); });
   float y = 0;
   Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1);
-  LogCapture log;
+  LogCapture logged;
   Step(0.5f);
   EXPECT_GT(y, 0);
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_TRUE(log.Logged("boom"));
+  ASSERT_EQ(logged.lines().size(), 1u);
+  EXPECT_TRUE(logged.Logged("boom"));
 }
 
 }  // namespace
