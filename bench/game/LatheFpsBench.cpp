@@ -19,7 +19,6 @@
 #include "content/SceneAssembler.h"
 #include "crafting/CutStage.h"
 #include "crafting/Cutter.h"
-#include "crafting/ShavingTemplate.h"
 #include "crafting/Spiral.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -85,11 +84,6 @@ void CarveOffscreen(benchmark::State& state, engine::Runtime& runtime,
   const LoadedContent content = ContentLoader::Load(kAssets);
   const GameScene scene = SceneAssembler::Build(content);
   Game& game = *scene.game.Get();
-  // Carving throws copies of the game's shaving template; a scene that lacks one gets the
-  // template the game builds, so that the frames draw what a player sees.
-  if (!game.spiralPrefab) {
-    game.spiralPrefab = ShavingTemplate::Build();
-  }
   const auto stepUntil = [&](const std::function<bool()>& condition) {
     for (int frame = 0; frame < 600 && !condition(); ++frame) {
       runtime.Step(1);

@@ -11,6 +11,8 @@
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
 #include "crafting/EffectClips.h"
+#include "crafting/ShavingTemplate.h"
+#include "crafting/Spiral.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -555,6 +557,8 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   for (const SetTemplate& set : loaded.templates.sets) {
     game.sets1.push_back(set.set);
   }
+  // Every shaving the lathe throws is a copy of this one.
+  game.spiralPrefab = ShavingTemplate::Build();
 
   ScreenBuilder screen(content.layout, game);
   screen.AddStage("set", shelf.gameObject());

@@ -53,6 +53,7 @@ TEST_F(SceneAssemblerTest, TheControllerStartsOnTheShelfWithEveryLinkFilled) {
   EXPECT_EQ(game.moneyText.Get()->text, "$1000");
   EXPECT_FALSE(game.addMoneyText.Get()->gameObject().activeSelf());
   ASSERT_TRUE(game.setStage && game.pencilStage && game.cutStage && game.finishStage);
+  EXPECT_TRUE(game.spiralPrefab) << "the lathe throws copies of the shaving template";
   EXPECT_TRUE(game.setStage.Get()->gameObject().activeSelf()) << "the shelf is on screen";
   const SetStage& shelf = *game.setStage.Get();
   EXPECT_TRUE(shelf.setText && shelf.title && shelf.play && shelf.qualityBar && shelf.setsPorgress);
