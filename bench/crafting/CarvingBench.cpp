@@ -20,6 +20,7 @@
 #include "engine/platform/Files.h"
 #include "game/Game.h"
 #include "support/AllocationCounter.h"
+#include "support/ShavingSlots.h"
 
 namespace {
 
@@ -86,19 +87,6 @@ Reference BuildReference(bool shavings) {
   return reference;
 }
 
-// The shaving in every slot of every part, to tell the frames in which the same shavings only
-// grew from those in which one was thrown or a new one started.
-using Slots = std::vector<const Spiral*>;
-
-void ReadSlots(const Pencil& pencil, Slots& slots) {
-  std::size_t n = 0;
-  for (const auto& part : pencil.parts) {
-    for (const auto& slot : part.Get()->spirals) {
-      slots[n++] = slot.Get();
-    }
-  }
-}
-
 // One frame of the Cut stage: every part carved by the rising cutter, the pencil's turn, the
 // highlight. The cutter climbs a little every frame so that every frame moves the outer part's
 // rings, and starts again from the uncarved pencil when it has climbed 0.1.
@@ -123,8 +111,8 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
     height = -0.95f;
   };
   const std::size_t slotCount = reference.pencil->parts.size() * Craftable::kShavingSlots;
-  Slots before(slotCount);
-  Slots after(slotCount);
+  bench::ShavingSlots before(slotCount);
+  bench::ShavingSlots after(slotCount);
   long frames = 0;
   long allocated = 0;
   long growingFrames = 0;
@@ -136,7 +124,7 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
       restart();
       state.ResumeTiming();
     }
-    ReadSlots(*reference.pencil, before);
+    bench::ReadShavingSlots(*reference.pencil, before);
     const long start = bench::AllocationCount();
     cutter.SetPosition(glm::vec3(2 * kStep + 3.0f, height, 0));
     float width = 0.0f;
@@ -148,7 +136,7 @@ void CarvingFrame(benchmark::State& state, bool shavings) {
     reference.highlight->LateUpdate();
     benchmark::DoNotOptimize(width);
     const long made = bench::AllocationCount() - start;
-    ReadSlots(*reference.pencil, after);
+    bench::ReadShavingSlots(*reference.pencil, after);
     allocated += made;
     ++frames;
     if (after == before) {

@@ -47,6 +47,7 @@
 #include "game/Data.h"
 #include "game/Game.h"
 #include "support/AllocationCounter.h"
+#include "support/ShavingSlots.h"
 
 namespace {
 
@@ -170,17 +171,6 @@ glm::vec2 Screen(const engine::Camera& camera, glm::vec3 world) {
   return {screen.x, screen.y};
 }
 
-using Slots = std::vector<const Spiral*>;
-
-void ReadSlots(const Pencil& pencil, Slots& slots) {
-  std::size_t n = 0;
-  for (const auto& part : pencil.parts) {
-    for (const auto& slot : part.Get()->spirals) {
-      slots[n++] = slot.Get();
-    }
-  }
-}
-
 void CutStageFrame(benchmark::State& state) {
   HeldFinger finger;
   engine::HeadlessDriver driver;
@@ -206,8 +196,8 @@ void CutStageFrame(benchmark::State& state) {
   restart();
 
   const std::size_t slotCount = lathe.pencil->parts.size() * Craftable::kShavingSlots;
-  Slots before(slotCount);
-  Slots after(slotCount);
+  bench::ShavingSlots before(slotCount);
+  bench::ShavingSlots after(slotCount);
   std::vector<double> frameTimes;
   frameTimes.reserve(1 << 20);
   long frames = 0;
@@ -225,13 +215,13 @@ void CutStageFrame(benchmark::State& state) {
       continue;
     }
     finger.position = Screen(*lathe.camera, base + glm::vec3(0.0f, rise, 0.0f));
-    ReadSlots(*lathe.pencil, before);
+    bench::ReadShavingSlots(*lathe.pencil, before);
     const long first = bench::AllocationCount();
     const auto began = std::chrono::steady_clock::now();
     driver.Step();
     const auto ended = std::chrono::steady_clock::now();
     const long made = bench::AllocationCount() - first;
-    ReadSlots(*lathe.pencil, after);
+    bench::ReadShavingSlots(*lathe.pencil, after);
     if (frameTimes.size() < frameTimes.capacity()) {
       frameTimes.push_back(std::chrono::duration<double, std::micro>(ended - began).count());
     }

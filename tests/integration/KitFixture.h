@@ -20,6 +20,7 @@
 #include "services/ads/PinegroveAdManagers.h"
 #include "services/purchaser/PinegrovePurchaserManager.h"
 #include "services/social/PinegroveSocialNetworksManager.h"
+#include "support/UiScreenPoint.h"
 
 namespace integration::testing {
 
@@ -59,10 +60,7 @@ class KitTest : public services::testing::ServicesTest {
 
   // The screen point (pixels) at the middle of a UI element.
   static glm::vec2 ScreenCenter(const engine::Component& element) {
-    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
-    const glm::vec4 point = frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f);
-    const engine::Canvas* canvas = engine::Canvas::RootOf(element.transform());
-    return glm::vec2(point.x, point.y) * canvas->scaleFactor();
+    return UiScreenCenter(element);
   }
 
   // A finger pressed and lifted at the point over the next two frames, then one more frame for

@@ -27,6 +27,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiScreenPoint.h"
 
 namespace plugin::testing {
 
@@ -112,10 +113,7 @@ class PluginTest : public ::testing::Test {
 
   // The screen point (pixels) at the middle of a UI element.
   static glm::vec2 ScreenCenter(const engine::Component& element) {
-    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
-    const glm::vec4 point = frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f);
-    const engine::Canvas* canvas = engine::Canvas::RootOf(element.transform());
-    return glm::vec2(point.x, point.y) * canvas->scaleFactor();
+    return UiScreenCenter(element);
   }
 
   // A press and a release at the point over the next two frames.
