@@ -165,6 +165,10 @@ struct SceneValues {
   float pencilStageRadius = 10.0f;
   // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
+  // The ad policy ("ad"): the first level with interstitials and the pause after every ad.
+  int interstitialLevel1 = 0;
+  float interstitialDelay = 30.0f;
+  // End of the ad policy.
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };

@@ -156,11 +156,16 @@ constexpr ContentField<V> kCutStage[] = {
 constexpr ContentField<V> kFinishStage[] = {
     {"position", &V::finishPosition},
 };
+constexpr ContentField<V> kAd[] = {
+    {"interstitialLevel", &V::interstitialLevel1, kOptional, {0.0, 1000.0}},
+    {"interstitialDelay", &V::interstitialDelay, kOptional, {0.0, 600.0}},
+};
 constexpr ContentField<V> kScene[] = {
     {"setStage", FieldGroup<V>{"setStage", kSetStage}, kRequired},
     {"pencilStage", FieldGroup<V>{"pencilStage", kPencilStage}, kRequired},
     {"cutStage", FieldGroup<V>{"cutStage", kCutStage}, kRequired},
     {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, kRequired},
+    {"ad", FieldGroup<V>{"ad", kAd}},
     {"thresholds", &V::thresholds, kRequired, {}, 16},
     {"cameras", &V::framings, kRequired},
 };

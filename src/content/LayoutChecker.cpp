@@ -34,7 +34,12 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
       add(entry, "\"stage\" must be set, pencil, cut or finish, on an element without a parent");
     }
     if (!Contains(kKinds, element.kind)) {
-      add(entry, "\"kind\" must be panel, image, text, button, toggle or slider");
+      add(entry, "\"kind\" must be panel, image, text, button, toggle, slider or offer");
+    }
+    if (element.kind == "offer" && !Contains(kControls, element.control)) {
+      add(entry, "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox");
+    } else if (element.kind != "offer" && !element.control.empty()) {
+      add(entry, "only an offer has a \"control\"");
     }
     if (!element.role.empty()) {
       const auto role = std::find_if(std::begin(kRoles), std::end(kRoles),

@@ -19,8 +19,8 @@ struct LayoutRole {
 class LayoutChecker {
  public:
   using Role = LayoutRole;
-  static constexpr std::string_view kKinds[] = {"panel",  "image",  "text",
-                                                "button", "toggle", "slider"};
+  static constexpr std::string_view kKinds[] = {"panel",  "image",  "text", "button",
+                                                "toggle", "slider", "offer"};
   // The links of the controller, the settings panel and the stages to the screen.
   static constexpr Role kRoles[] = {
       {"moneyText", "text"},      {"addMoneyText", "text"},
@@ -32,9 +32,9 @@ class LayoutChecker {
       {"qualityBar", "slider"},   {"setsPorgress", "slider"},
       {"play", "button"},         {"unlockCollection", "panel"},
       {"unlockMistery", "panel"}, {"unlockButton", "button"},
-      {"moneyButton", "button"},  {"offerText", "text"},
+      {"moneyButton", "offer"},   {"offerText", "text"},
       {"phase", "toggle", true},  {"wave", "image"},
-      {"finger", "image"},
+      {"finger", "image"},        {"closeAd", "button"},
   };
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
@@ -43,8 +43,11 @@ class LayoutChecker {
       "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
       "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
       "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
-      "CutSet",
+      "CutSet",        "CloseAd",
   };
+  // The parts of the controller that own an ad offer (the "control" of an offer).
+  static constexpr std::string_view kControls[] = {"PencilStage", "FinishStage", "Badges",
+                                                   "MisteryBox"};
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
 };

@@ -233,6 +233,8 @@ class ScreenBuilder {
       Toggle(object, element);
     } else if (element.kind == "slider") {
       Slider(object, element);
+    } else if (element.kind == "offer") {
+      AdOffer(object, element);
     } else if (element.kind == "image" || element.color.w > 0.0f) {
       Background(object, element);
     }
@@ -409,6 +411,12 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"CloseAd",
+         [](Game&) {
+           if (Ad* policy = BasicBehaviour::ad()) {
+             policy->CloseAd();
+           }
+         }},
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -438,9 +446,6 @@ class ScreenBuilder {
       mark->interactable = false;
       phases_.push_back(mark);
     }
-    if (role == "moneyButton") {
-      object.AddComponent<AdButton>();
-    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -451,6 +456,55 @@ class ScreenBuilder {
       game_.settings = object.AddComponent<Settings>();
     }
   }
+
+  // --- Ad offers and the close-ad button ---
+  // An offer is a button that watches a video when pressed, with the video glyph and the
+  // spinner side by side at its left edge (one of them shows at a time). Its owner, `control`,
+  // is linked once every part exists (LinkAds).
+  void AdOffer(GameObject& object, const UiElementDefinition& element) {
+    Background(object, element);
+    auto& offer = object.AddComponent<AdButton>();
+    auto& button = object.AddComponent<engine::Button>();
+    const engine::Ref<AdButton> watched(offer);
+    button.onClick.AddListener([watched] {
+      if (AdButton* found = watched.Get()) {
+        found->Watch();
+      }
+    });
+    offer.button = button;
+    Label(Stretched("Label", object), element, engine::HorizontalAlign::Center);
+    const auto glyph = [&](const char* name, char32_t code) {
+      GameObject& holder = Object(name, &object.transform());
+      auto& rect = holder.AddComponent<engine::RectTransform>();
+      rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+      rect.sizeDelta = glm::vec2(element.size.y * 0.6f);
+      rect.SetAnchoredPosition({element.size.y * 0.5f, 0.0f});
+      auto& image = holder.AddComponent<engine::Image>();
+      image.shape = engine::ImageShape::Icon;
+      image.icon = code;
+      image.color = {0.17f, 0.15f, 0.13f, 1.0f};
+      image.raycastTarget = false;
+      return engine::Ref<engine::Image>(image);
+    };
+    offer.icon = glyph("Icon", U'\uF03D');
+    offer.loading = glyph("Loading", U'\uF0E2');
+    offers_.emplace_back(offer, element.control);
+  }
+
+ public:
+  void LinkAds(Ad& policy) {
+    policy.closeAd =
+        engine::Ref<engine::Button>(roles_.at("closeAd")->GetComponent<engine::Button>());
+    for (const auto& [offer, control] : offers_) {
+      Transform* part = game_.transform().Find(control);
+      ENGINE_ASSERT(part != nullptr, "SceneAssembler: an ad offer's control is not a part");
+      offer.Get()->control = part->gameObject().GetComponent<engine::Behaviour>();
+    }
+  }
+
+ private:
+  std::vector<std::pair<engine::Ref<AdButton>, std::string>> offers_;
+  // --- End of the ad offers ---
 
   // Every role is filled exactly once (the layout check saw to it).
   void LinkRoles() {
@@ -553,7 +607,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.quitGame = part("QuitGame").AddComponent<QuitGame>();
   game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
   game.privacyPolicy = part("PrivacyPolicy").AddComponent<PrivacyPolicy>();
-  part("Ad").AddComponent<Ad>();
+  Ad& policy = part("Ad").AddComponent<Ad>();
+  policy.interstitialLevel1 = values.interstitialLevel1;
+  policy.interstitialDelay = values.interstitialDelay;
   for (const SetTemplate& set : loaded.templates.sets) {
     game.sets1.push_back(set.set);
   }
@@ -566,6 +622,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("cut", game.cutStage.Get()->gameObject());
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
+  screen.LinkAds(policy);
   ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.
