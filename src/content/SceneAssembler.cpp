@@ -500,6 +500,12 @@ class ScreenBuilder {
       ENGINE_ASSERT(part != nullptr, "SceneAssembler: an ad offer's control is not a part");
       offer.Get()->control = part->gameObject().GetComponent<engine::Behaviour>();
     }
+    const engine::Ref<PencilStage> colours = game_.pencilStage;
+    game_.pencilStage.Get()->moneyButton.Get()->onWatch.AddListener([colours] {
+      if (PencilStage* stage = colours.Get()) {
+        stage->GetMoney();
+      }
+    });
   }
 
  private:
