@@ -36,10 +36,10 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
     if (!Contains(kKinds, element.kind)) {
       add(entry, "\"kind\" must be panel, image, text, button, toggle, slider or offer");
     }
-    if (element.kind == "offer" && !Contains(kControls, element.control)) {
-      add(entry, "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox");
-    } else if (element.kind != "offer" && !element.control.empty()) {
+    if (element.kind != "offer" && !element.control.empty()) {
       add(entry, "only an offer has a \"control\"");
+    } else if (!element.control.empty() && !Contains(kControls, element.control)) {
+      add(entry, "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox");
     }
     if (!element.role.empty()) {
       const auto role = std::find_if(std::begin(kRoles), std::end(kRoles),

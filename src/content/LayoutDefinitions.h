@@ -18,7 +18,8 @@ struct UiElementDefinition {
   std::string kind;  // panel, image, text, button, toggle, slider or offer
   std::string role;
   std::string action;
-  // An ad offer (kind offer): the part of the controller whose enabled flag gates the offer.
+  // An ad offer (kind offer): the part of the controller whose enabled flag gates the offer;
+  // empty when its owner links another lock.
   std::string control;
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};

@@ -459,8 +459,9 @@ class ScreenBuilder {
 
   // --- Ad offers and the close-ad button ---
   // An offer is a button that watches a video when pressed, with the video glyph and the
-  // spinner side by side at its left edge (one of them shows at a time). Its owner, `control`,
-  // is linked once every part exists (LinkAds).
+  // spinner in one place at its left edge (one of them shows at a time). Its lock, `control`, is
+  // the controller's part the layout names, linked once every part exists (LinkAds); an offer
+  // locked by something else leaves it to its owner. Owners add the reward to `onWatch`.
   void AdOffer(GameObject& object, const UiElementDefinition& element) {
     Background(object, element);
     auto& offer = object.AddComponent<AdButton>();
@@ -492,10 +493,15 @@ class ScreenBuilder {
   }
 
  public:
+  // The close button to the policy, each offer to its lock, and the pencil stage's money offer
+  // to its reward.
   void LinkAds(Ad& policy) {
     policy.closeAd =
         engine::Ref<engine::Button>(roles_.at("closeAd")->GetComponent<engine::Button>());
     for (const auto& [offer, control] : offers_) {
+      if (control.empty()) {
+        continue;  // its owner links its lock itself
+      }
       Transform* part = game_.transform().Find(control);
       ENGINE_ASSERT(part != nullptr, "SceneAssembler: an ad offer's control is not a part");
       offer.Get()->control = part->gameObject().GetComponent<engine::Behaviour>();

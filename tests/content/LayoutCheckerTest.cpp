@@ -76,7 +76,7 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
        "\"stage\" must be set, pencil, cut or finish, on an element without a parent"},
       {"Get money", [](UiElementDefinition& e) { e.control = "Game"; }, "element Get money",
        "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox"},
-      {"Play", [](UiElementDefinition& e) { e.control = "SetStage"; }, "element Play",
+      {"Play", [](UiElementDefinition& e) { e.control = "PencilStage"; }, "element Play",
        "only an offer has a \"control\""},
       {"HUD",
        [](UiElementDefinition& e) {
