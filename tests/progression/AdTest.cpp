@@ -333,19 +333,24 @@ TEST_F(AdButtonTest, WaitsWithItsSpinnerThenWatchesAndRewardsOnce) {
   EXPECT_EQ(rewards, 1);
 }
 
-TEST_F(AdButtonTest, AFailedVideoWaitsAgainAndPollsFromAQuarterSecondOn) {
+TEST_F(AdButtonTest, AFailedVideoWaitsAgainUntilTheServiceHasTheNextVideo) {
   StepUntil(kRewardedReady + 0.3);
   offer->Watch();
+  // The player leaves the video early: the service reports the failure and polls again, 10 s on.
+  standIn->overlay()->Close();
+  driver.Step();
+  ASSERT_FALSE(ad->rewardReady());
   offer->Watched(false);
   EXPECT_TRUE(owner->enabled());
   EXPECT_EQ(rewards, 0);
   EXPECT_FALSE(offer->button.Get()->interactable);
   EXPECT_TRUE(offer->IsInvoking("CheckAd"));
-  // The service still holds its video, so the first poll finds it ready.
-  driver.StepSeconds(0.2);
-  EXPECT_FALSE(offer->button.Get()->interactable);
-  driver.StepSeconds(0.1);
-  ExpectState(true, "at the first poll");
+  driver.StepSeconds(0.3);
+  ExpectState(false, "from the first poll");
+  driver.StepSeconds(8.7);
+  ExpectState(false, "while the service has no video");
+  driver.StepSeconds(1.5);
+  ExpectState(true, "once the service has the next video");
 }
 
 TEST_F(AdButtonTest, APressWhileTheOwnerIsLockedDoesNothing) {
