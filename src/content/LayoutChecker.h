@@ -34,7 +34,8 @@ class LayoutChecker {
       {"unlockMistery", "panel"}, {"unlockButton", "button"},
       {"moneyButton", "button"},  {"offerText", "text"},
       {"phase", "toggle", true},  {"wave", "image"},
-      {"finger", "image"},
+      {"finger", "image"},        {"misteryUnlock", "button"},
+      {"misteryLose", "button"},
   };
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and

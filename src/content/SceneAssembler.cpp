@@ -20,6 +20,8 @@
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ParticleSystemRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -47,6 +49,7 @@
 #include "progression/AdButton.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
+#include "progression/MisteryBox.h"
 #include "progression/PencilStage.h"
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
@@ -168,6 +171,62 @@ void BuildEffects() {
       particles("Confetti gold", {1.0f, 0.8f, 0.2f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 160);
 }
 
+// The mystery box: the chest of loose parts stands under the shelf's offer panel, so that
+// showing the panel brings the box in and hiding it puts the box back together. The stand
+// places the chest in the world (the box itself tweens about local position 0); the glow sits
+// on the stand so that it does not spin with the chest.
+void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& unlock,
+                     GameObject& lose) {
+  const SceneValues& values = content.definitions.scene;
+  GameObject* panel = shelf.unlockMistery.Get();
+  GameObject& stand = Object("Mistery stand");
+  stand.SetActive(false);
+  stand.transform().SetPosition(values.misteryPosition);
+  stand.transform().SetParent(panel != nullptr ? &panel->transform() : nullptr, true);
+  GameObject& chest = Object("Mistery box", &stand.transform());
+  for (const BoxDefinition& part : values.misteryParts) {
+    GameObject& piece = Object(part.name.empty() ? "Part" : part.name, &chest.transform());
+    piece.transform().SetLocalPosition(part.position);
+    const auto mesh = engine::Primitives::Box(glm::vec3(0.0f), part.size * 0.5f);
+    piece.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
+    auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+    const auto material = content.templates.materials.find(part.material);
+    if (material != content.templates.materials.end()) {
+      renderer.SetSharedMaterial(material->second);
+    }
+    piece.AddComponent<engine::MeshCollider>().SetSharedMesh(mesh);
+    auto& body = piece.AddComponent<engine::Rigidbody>();
+    body.SetMass(values.misteryPartMass);
+    body.SetIsKinematic(true);
+  }
+  MisteryBox& box = chest.AddComponent<MisteryBox>();
+  box.Fill();
+
+  GameObject& glow = Object("Mistery glow", &stand.transform());
+  auto& particles = glow.AddComponent<engine::ParticleSystem>();
+  particles.main.playOnAwake = false;
+  particles.main.looping = true;
+  particles.main.duration = 1.0f;
+  particles.main.startLifetime = {1.0f, 1.6f};
+  particles.main.startSpeed = {0.5f, 1.5f};
+  particles.main.startSize = {1.5f, 3.0f};
+  particles.main.startColor = {glm::vec4(0.79f, 0.55f, 0.91f, 0.5f),
+                               glm::vec4(1.0f, 0.85f, 0.4f, 0.5f)};
+  particles.main.simulationSpace = engine::SimulationSpace::World;
+  particles.emission.rateOverTime = 12.0f;
+  particles.shape.type = engine::ParticleShapeType::Sphere;
+  particles.shape.radius = 4.0f;
+  particles.SetMaxParticles(64);
+  glow.AddComponent<engine::ParticleSystemRenderer>().SetSharedMaterial(
+      std::make_shared<engine::Material>("Particles"));
+  box.glow = particles;
+
+  box.unlockButton = unlock.GetComponent<AdButton>();
+  box.loseButton = lose.GetComponent<engine::Button>();
+  shelf.mistery = box;
+  stand.SetActive(true);
+}
+
 // The screen of layout.json under the controller's object, so that the translation pass reaches
 // every text.
 class ScreenBuilder {
@@ -178,6 +237,9 @@ class ScreenBuilder {
   void AddStage(std::string_view stage, GameObject& object) {
     stages_[std::string(stage)] = &object;
   }
+
+  // The element that fills a role (the layout check saw that each is filled).
+  GameObject& RoleObject(std::string_view role) const { return *roles_.find(role)->second; }
 
   void Build() {
     GameObject& root = MakeCanvas(game_.gameObject(), 0);
@@ -438,7 +500,7 @@ class ScreenBuilder {
       mark->interactable = false;
       phases_.push_back(mark);
     }
-    if (role == "moneyButton") {
+    if (role == "moneyButton" || role == "misteryUnlock") {
       object.AddComponent<AdButton>();
     }
     if (role == "misteryIcon") {
@@ -566,6 +628,8 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("cut", game.cutStage.Get()->gameObject());
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
+  BuildMisteryBox(loaded, shelf, screen.RoleObject("misteryUnlock"),
+                  screen.RoleObject("misteryLose"));
   ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.
