@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -59,6 +60,7 @@ TEST(GpuMisteryBoxTest, TheOpenedBoxIsDrawnWithItsPartsInFlight) {
   }
   engine::Loop::Reset();
   Data::Clear();
+  engine::Random::SetSeed(13);  // the same tumble of the parts, and so the same picture, every run
   auto runtime = std::make_unique<engine::Runtime>(engine::Runtime::Options{
       .mode = engine::Runtime::Mode::Offscreen, .width = 540, .height = 960});
   if (runtime->headless()) {
