@@ -221,8 +221,31 @@ void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& 
       std::make_shared<engine::Material>("Particles"));
   box.glow = particles;
 
-  box.unlockButton = unlock.GetComponent<AdButton>();
-  box.loseButton = lose.GetComponent<engine::Button>();
+  // Opening is a rewarded video whose reward is the shelf's. Its lock is the decline button: the
+  // box's own enabled flag runs its entrance and its reset, so it cannot double as a lock, and
+  // declining is exactly what must wait while the video runs. A layout button gets the offer
+  // here with its press.
+  AdButton* offer = unlock.GetComponent<AdButton>();
+  if (offer == nullptr) {
+    offer = &unlock.AddComponent<AdButton>();
+    offer->button = unlock.GetComponent<engine::Button>();
+    const engine::Ref<AdButton> watched(offer);
+    offer->button.Get()->onClick.AddListener([watched] {
+      if (AdButton* pressed = watched.Get()) {
+        pressed->Watch();
+      }
+    });
+  }
+  engine::Button* decline = lose.GetComponent<engine::Button>();
+  offer->control = engine::Ref<engine::Behaviour>(decline);
+  const engine::Ref<SetStage> owner(shelf);
+  offer->onWatch.AddListener([owner] {
+    if (SetStage* stage = owner.Get()) {
+      stage->UnlockMistery();
+    }
+  });
+  box.unlockButton = *offer;
+  box.loseButton = decline;
   shelf.mistery = box;
   stand.SetActive(true);
 }
@@ -500,7 +523,7 @@ class ScreenBuilder {
       mark->interactable = false;
       phases_.push_back(mark);
     }
-    if (role == "moneyButton" || role == "misteryUnlock") {
+    if (role == "moneyButton") {
       object.AddComponent<AdButton>();
     }
     if (role == "misteryIcon") {

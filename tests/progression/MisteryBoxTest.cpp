@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "content/ContentFolder.h"
 #include "content/ContentLoader.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
@@ -38,6 +41,7 @@ class MisteryBoxTest : public testing::Test {
   void SetUp() override {
     engine::Loop::Reset();
     Data::Clear();
+    engine::Random::SetSeed(5);
     physics = std::make_unique<engine::PhysicsWorld>();
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
@@ -193,4 +197,29 @@ TEST_F(MisteryBoxTest, ASecondBoxStartsFromTheAssembledChestAndItsOwnPrize) {
   for (std::size_t i = 0; i < box->bodies.size(); ++i) {
     EXPECT_EQ(box->bodies[i].Get()->transform().localPosition(), box->positions[i]);
   }
+}
+
+TEST_F(MisteryBoxTest, TheOfferOpensTheBoxThroughARewardedVideo) {
+  Data::SetNoAd(true);  // the reward is paid without a video
+  Data::SetMistery(12);
+  Arrive();
+  AdButton& offer = *box->unlockButton.Get();
+  EXPECT_EQ(offer.control.Get(), box->loseButton.Get()) << "no declining during the video";
+  ASSERT_TRUE(offer.button.Get()->interactable) << "with ads off a reward is always ready";
+  const glm::vec3 centre = box->transform().position();
+
+  offer.button.Get()->onClick.Invoke();
+  EXPECT_FALSE(offer.gameObject().activeSelf()) << "the box opened";
+  driver.StepSeconds(0.5);
+  for (const auto& body : box->bodies) {
+    const engine::Rigidbody& part = *body.Get();
+    const glm::vec3 place = part.transform().position();
+    EXPECT_FALSE(glm::any(glm::isnan(place)) || glm::any(glm::isinf(place)))
+        << part.gameObject().name();
+    EXPECT_GT(glm::distance(place, centre), 3.0f) << part.gameObject().name();
+  }
+  driver.StepSeconds(1.6);
+  EXPECT_EQ(badges->awarded, std::vector<int>{2001});
+  EXPECT_FALSE(Offered());
+  EXPECT_TRUE(shelf->enabled());
 }
