@@ -67,6 +67,7 @@ void MisteryBox::OnEnable() {
   }
   if (engine::Transform* offer = TransformOf(unlockButton)) {
     offer->gameObject().SetActive(true);
+    offer->SetLocalScale(glm::vec3(1.0f));  // a pulse cut short last time left it larger
     engine::Tweens::Scale(*offer, kPulseScale, kPulseTime)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1, engine::LoopType::Yoyo);
