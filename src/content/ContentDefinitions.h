@@ -152,7 +152,7 @@ struct SceneValues {
 
   // The mystery box ("misteryBox"): where the chest stands in front of the shelf, the mass of
   // each of its loose parts, and the parts (boxes placed about the chest's centre).
-  glm::vec3 misteryPosition{0.0f, 36.0f, -60.0f};
+  glm::vec3 misteryPosition{0.0f, 38.0f, -60.0f};
   float misteryPartMass = 0.25f;
   std::vector<BoxDefinition> misteryParts;
   // End of the mystery box.
