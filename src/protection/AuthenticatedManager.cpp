@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "game/Game.h"
-#include "protection/AntiAddic.h"
+#include "game/GameData/AntiAddic.h"
 #include "protection/RealNameCertification.h"
 #include "services/social/PinegroveSocialNetworksManager.h"
 

@@ -5,8 +5,6 @@
 
 #include "game/DateTime.h"
 
-// The compliance records live beside the other stores but belong to the protection layer; each
-// class of the namespace keeps the records of one rule.
 namespace Scripts::Services::GameData {
 
 // The anti-addiction records, in the preference store under keys without the progress prefix:

@@ -1,4 +1,4 @@
-#include "protection/AntiAddic.h"
+#include "game/GameData/AntiAddic.h"
 
 #include <charconv>
 #include <chrono>
