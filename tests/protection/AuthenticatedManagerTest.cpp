@@ -234,11 +234,16 @@ TEST_F(PlayTimeTest, StoredHoursRuleTheMinorsTime) {
   EXPECT_FALSE(AntiAddic::IsCurrentInTimeScope());
   SetLocalTime(2026, 3, 14, 13, 30);
   EXPECT_TRUE(AntiAddic::IsCurrentInTimeScope());
-  LogCapture log;
-  AntiAddic::SetSetAntiAddAM("half past");
   SetLocalTime(2026, 3, 14, 8, 30);
-  EXPECT_TRUE(AntiAddic::IsCurrentInTimeScope()) << "an unreadable time counts as its default";
-  EXPECT_TRUE(log.Logged("half past"));
+  for (const char* unreadable : {"half past", "-1:00", "8", "24:00", "8:60", "08:00:00:00"}) {
+    SCOPED_TRACE(unreadable);
+    LogCapture log;
+    AntiAddic::SetSetAntiAddAM(unreadable);
+    EXPECT_TRUE(AntiAddic::IsCurrentInTimeScope()) << "an unreadable time counts as its default";
+    EXPECT_TRUE(log.Logged(unreadable));
+  }
+  AntiAddic::SetSetAntiAddAM("8:30:01");
+  EXPECT_FALSE(AntiAddic::IsCurrentInTimeScope()) << "seconds count too";
 }
 
 TEST_F(PlayTimeTest, ANewDayAndANewMonthAreSeenOnTheCheatResistantClock) {

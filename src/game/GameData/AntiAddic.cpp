@@ -57,7 +57,7 @@ std::optional<std::int64_t> ParseTimeOfDay(std::string_view text) {
   const char* end = text.data() + text.size();
   while (count < 3) {
     const auto [next, error] = std::from_chars(at, end, parts[count]);
-    if (error != std::errc() || next == at || next - at > 2) {
+    if (error != std::errc() || next == at || next - at > 2 || parts[count] < 0) {
       return std::nullopt;
     }
     ++count;
