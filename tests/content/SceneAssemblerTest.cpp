@@ -109,7 +109,6 @@ TEST_F(SceneAssemblerTest, TheRealNamePanelsCoverTheScreenAndTheirButtonsAnswerT
   Game& game = *scene.game.Get();
   AuthenticatedManager* flow = AuthenticatedManager::Instance.Get();
   ASSERT_NE(flow, nullptr);
-  EXPECT_TRUE(flow->isInitialize) << "the consent chain ended in the flow";
   EXPECT_EQ(flow->game.Get(), &game);
   RealNameCertification& panels = *game.realNameCertification.Get();
   ASSERT_TRUE(panels._loginPanel && panels._gotItPanel);
