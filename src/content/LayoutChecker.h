@@ -35,16 +35,17 @@ class LayoutChecker {
       {"moneyButton", "button"},  {"offerText", "text"},
       {"phase", "toggle", true},  {"wave", "image"},
       {"finger", "image"},        {"misteryUnlock", "button"},
-      {"misteryLose", "button"},
+      {"misteryLose", "button"},  {"realNameCertification", "panel"},
+      {"loginPanel", "panel"},    {"gotItPanel", "panel"},
   };
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
-  // closing, the settings panel's own buttons, and the stages' buttons.
+  // closing, the settings panel's own buttons, the stages' buttons and the real-name panels'.
   static constexpr std::string_view kActions[] = {
       "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
       "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
       "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
-      "CutSet",
+      "CutSet",        "RealNameQuit",    "LoginCertification",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);

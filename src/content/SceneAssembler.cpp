@@ -51,6 +51,7 @@
 #include "progression/FinishStage.h"
 #include "progression/MisteryBox.h"
 #include "progression/PencilStage.h"
+#include "protection/AuthenticatedManager.h"
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
 #include "protection/RuntimePermissions.h"
@@ -477,6 +478,14 @@ class ScreenBuilder {
         }
       };
     };
+    // The real-name panels' buttons.
+    const auto realName = [](void (RealNameCertification::*call)()) -> Call {
+      return [call](Game& g) {
+        if (RealNameCertification* panels = g.realNameCertification.Get()) {
+          (panels->*call)();
+        }
+      };
+    };
     const std::map<std::string_view, Call> calls = {
         {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
         {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
@@ -494,6 +503,8 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"RealNameQuit", realName(&RealNameCertification::QuitGame)},
+        {"LoginCertification", realName(&RealNameCertification::LoginCertification)},
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -535,6 +546,9 @@ class ScreenBuilder {
     if (role == "settingsPanel") {
       game_.settings = object.AddComponent<Settings>();
     }
+    if (role == "realNameCertification") {
+      game_.realNameCertification = object.AddComponent<RealNameCertification>();
+    }
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -568,6 +582,10 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    // The real-name holder and its two panels.
+    RealNameCertification& realName = *game_.realNameCertification.Get();
+    realName._loginPanel = roles_.at("loginPanel");
+    realName._gotItPanel = roles_.at("gotItPanel");
   }
 
   const LayoutDefinition& layout_;
@@ -634,7 +652,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   Badges& badges = part("Badges").AddComponent<Badges>();
   badges.thresholds = content.scene.thresholds;
   game.badges = badges;
-  game.realNameCertification = part("RealNameCertification").AddComponent<RealNameCertification>();
+  // The anti-addiction flow on a root object of its own, which outlives a change of scene; its
+  // panels come with the screen (the "realNameCertification" role).
+  Object("AuthenticatedManager").AddComponent<AuthenticatedManager>().game = game;
   game.quitGame = part("QuitGame").AddComponent<QuitGame>();
   game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
   game.privacyPolicy = part("PrivacyPolicy").AddComponent<PrivacyPolicy>();

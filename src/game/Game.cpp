@@ -123,7 +123,9 @@ void Game::StartUp() {
   // from the previous one's completion; the shelf is already on screen behind them. The
   // callbacks reach the dialogs through the game, so a dialog destroyed meanwhile ends the chain.
   const engine::Ref<Game> self(this);
-  const auto startProtection = [] { AuthenticatedManager::Instance().Initialize(); };
+  const auto startProtection = [] {
+    IfAlive(AuthenticatedManager::Instance, [](AuthenticatedManager& flow) { flow.Initialize(); });
+  };
   const auto askPermission = [self, startProtection] {
     if (Game* game = self.Get()) {
       IfAlive(game->runtimePermissions,

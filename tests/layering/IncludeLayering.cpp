@@ -96,6 +96,8 @@ constexpr std::array kCrossLinks{
     CrossLink{"game/Settings.cpp", "crafting/Effect.h", "every settings change plays the click"},
     CrossLink{"game/Settings.cpp", "progression/Analytics.h",
               "each settings change is an analytics event"},
+    CrossLink{"protection/RealNameCertification.cpp", "crafting/Effect.h",
+              "every button press on the real-name panels clicks"},
 };
 
 // Engine modules that may depend on each other one way only; which way is theirs to choose.
@@ -255,6 +257,10 @@ std::vector<std::string> IncludeLayering::Check(const std::filesystem::path& roo
           include.name.find('/') == std::string::npos ? nullptr : FindLayer(target);
       const std::string quoted =
           (include.angled ? "<" : "\"") + include.name + (include.angled ? ">" : "\"");
+      // The desktop program hosts the plugin's stand-in, which lies outside the layers.
+      if (layer->folder == "app" && !include.angled && include.name.starts_with("desktop/")) {
+        continue;
+      }
       if (targetLayer == nullptr) {
         if (!include.angled) {
           report(path, include.line,
