@@ -87,6 +87,10 @@ class LayoutChecker {
       "Pencils",
       "Colors",
       "Badges",
+      "NoAd",
+      "YesAd",
+      "ResetCerTime",
+      "ResetCerDay",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);

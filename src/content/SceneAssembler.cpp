@@ -430,6 +430,10 @@ class ScreenBuilder {
         {"Pencils", linked(&Game::cheats, &Cheats::Pencils)},
         {"Colors", linked(&Game::cheats, &Cheats::Colors)},
         {"Badges", linked(&Game::cheats, &Cheats::Badges)},
+        {"NoAd", linked(&Game::cheats, &Cheats::NoAd)},
+        {"YesAd", linked(&Game::cheats, &Cheats::YesAd)},
+        {"ResetCerTime", linked(&Game::cheats, &Cheats::ResetCerTime)},
+        {"ResetCerDay", linked(&Game::cheats, &Cheats::ResetCerDay)},
         // End of the consent, permission, rate, quit and debug panels.
     };
     const auto found = calls.find(action);

@@ -1,21 +1,44 @@
 #include "game/Cheats.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <ratio>
 
 #include <glm/vec3.hpp>
 
 #include "crafting/Effect.h"
 #include "crafting/Pencil.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/CheatResistantClock.h"
 #include "engine/ui/WorldText.h"
+#include "game/DateTime.h"
 #include "game/Game.h"
+#include "game/Preferences.h"
 #include "game/Set.h"
+#include "progression/Ad.h"
 #include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/PencilStage.h"
 #include "services/native/TavroLogger.h"
 
 namespace {
+
+using Scripts::Services::DateTime;
+using Scripts::Services::DateTimeKind;
+using Scripts::Services::Preferences;
+
+// The anti-addiction records the timer buttons shorten, as the protection layer keeps them.
+constexpr std::string_view kAuthFaileTime = "AuthFaileTime";
+constexpr std::string_view kAntiaddicDateTime = "AntiaddicDateTime";
+
+// The cheat-resistant clock's local time, as the anti-addiction records read it.
+DateTime CheatResistantNow() {
+  using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, DateTime::kTicksPerSecond>>;
+  const Ticks local =
+      std::chrono::floor<Ticks>(engine::CheatResistantClock::Now().time_since_epoch());
+  return DateTime(local.count() + DateTime::kUnixEpochTicks, DateTimeKind::Local);
+}
 
 void Click() {
   if (Effect* feedback = BasicBehaviour::effect.Get()) {
@@ -103,4 +126,28 @@ void Cheats::Badges() {
   UnlockAll(collection->collection1);
   UnlockAll(collection->shop);
   UnlockAll(collection->mystery);
+}
+
+void Cheats::NoAd() {
+  Click();
+  if (Ad* policy = ad()) {
+    policy->NoAd();
+  }
+}
+
+void Cheats::YesAd() {
+  Click();
+  if (Ad* policy = ad()) {
+    policy->YesAd();
+  }
+}
+
+void Cheats::ResetCerTime() {
+  Preferences::SetFloat(kAuthFaileTime, kShortAllowance);
+}
+
+void Cheats::ResetCerDay() {
+  const DateTime now = CheatResistantNow();
+  Preferences::SetDateTime(kAntiaddicDateTime,
+                           DateTime(now.ticks() - DateTime::kTicksPerDay, DateTimeKind::Local));
 }

@@ -17,6 +17,7 @@ class GameObject;
 class Cheats : public engine::Cloneable<Cheats, BasicBehaviour> {
  public:
   static constexpr int kMoney = 10000;
+  static constexpr float kShortAllowance = 60.0f;  // seconds
 
   // Taps on the trigger since start-up or since the panel last opened.
   int counter = 0;
@@ -36,4 +37,12 @@ class Cheats : public engine::Cloneable<Cheats, BasicBehaviour> {
   void Colors();
   // Every collection, shop and mystery badge owned.
   void Badges();
+  // Advertising off and on again.
+  void NoAd();
+  void YesAd();
+  // Today's remaining play allowance becomes one minute.
+  void ResetCerTime();
+  // The last start of the anti-addiction flow moves a day back, so the next start-up counts as a
+  // new day.
+  void ResetCerDay();
 };

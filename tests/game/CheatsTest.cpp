@@ -1,13 +1,20 @@
 #include "game/Cheats.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ratio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/platform/CheatResistantClock.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/WorldText.h"
+#include "game/Preferences.h"
+#include "services/ServicesFixture.h"
 #include "services/native/TavroLogger.h"
 
 namespace {
@@ -103,6 +110,40 @@ TEST_F(CheatsTest, BadgesOwnsEveryCollectionShopAndMysteryBadge) {
       EXPECT_TRUE(badge.Get()->unlocked()) << badge.Get()->name();
     }
   }
+}
+
+TEST_F(CheatsTest, TheAdSwitchesTurnAdvertisingOffAndOnAgain) {
+  services::testing::FakePlugin plugin{{{"Android_InitializeAds", {}},
+                                        {"Android_ShowBannerAds", {}},
+                                        {"Android_CloseBannerAds", {}}}};
+  cheats->NoAd();
+  EXPECT_TRUE(Data::noAd());
+  EXPECT_EQ(plugin.calls.back(), "Android_CloseBannerAds()");
+  cheats->YesAd();
+  EXPECT_FALSE(Data::noAd());
+  driver.StepSeconds(1.0);
+  EXPECT_EQ(plugin.calls.back(), "Android_ShowBannerAds()");
+}
+
+TEST_F(CheatsTest, TheTimerButtonsLeaveAMinuteOfAllowanceAndMoveTheLastStartADayBack) {
+  using Scripts::Services::DateTime;
+  using Scripts::Services::Preferences;
+  // The cheat-resistant clock held still, so that now is the same instant for the button and here.
+  const auto noon =
+      std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{12};
+  engine::CheatResistantClock::SetClocks([noon] { return noon; },
+                                         [] { return std::chrono::steady_clock::time_point{}; });
+  cheats->ResetCerTime();
+  EXPECT_EQ(Preferences::GetFloat("AuthFaileTime", 5400.0f), 60.0f);
+
+  cheats->ResetCerDay();
+  using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, DateTime::kTicksPerSecond>>;
+  const std::int64_t now =
+      std::chrono::floor<Ticks>(engine::CheatResistantClock::Now().time_since_epoch()).count() +
+      DateTime::kUnixEpochTicks;
+  EXPECT_EQ(Preferences::GetDateTime("AntiaddicDateTime", DateTime()).ticks(),
+            now - DateTime::kTicksPerDay);
+  engine::CheatResistantClock::SetClocks({}, {});
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ constexpr std::array kCrossLinks{
     CrossLink{"game/Cheats.cpp", "crafting/Effect.h", "every debug button but the timers clicks"},
     CrossLink{"game/Cheats.cpp", "crafting/Pencil.h",
               "the debug panel unlocks every pencil and deletes its saved carving"},
+    CrossLink{"game/Cheats.cpp", "progression/Ad.h", "the debug panel switches ads off and on"},
     CrossLink{"game/Cheats.cpp", "progression/Badge.h", "the debug panel owns every badge"},
     CrossLink{"game/Cheats.cpp", "progression/Badges.h",
               "the debug panel walks the badge groups to own every badge"},
