@@ -162,7 +162,7 @@ TEST_F(DialogsTest, TheConsentTextsLinksOpenOnlyThePublishersPages) {
   // Beside the links, the text and the window open nothing and close nothing.
   Tap(Element("Privacy title"));
   Tap(UiScreenCenter(*Element("Privacy text").GetComponent<engine::RectTransform>()) +
-      glm::vec2(0.0f, -150.0f));
+      glm::vec2(0.0f, 60.0f));
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_TRUE(game->privacyPolicy.Get()->gameObject().activeSelf());
   EXPECT_FALSE(engine::PreferenceStore::HasKey("PrivacyPolicyPop"));
