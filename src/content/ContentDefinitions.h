@@ -173,6 +173,7 @@ struct SceneValues {
   // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
+  std::vector<int> rateLevels;            // the levels at which the rate prompt may ask
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };
 

@@ -19,6 +19,7 @@ constexpr FieldRange kCount{0.0, 4096.0};  // each of rings and vertices per rin
 constexpr FieldRange kUnit{0.0, 1.0};
 constexpr FieldRange kSeconds{0.0, 60.0};
 constexpr FieldRange kDistance{0.0, 1000.0};
+constexpr FieldRange kLevels{0.0, 10000.0};  // 10 × set + pencil
 
 using M = MaterialDefinition;
 constexpr ContentField<M> kMaterial[] = {
@@ -169,6 +170,7 @@ constexpr ContentField<V> kScene[] = {
     {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, kRequired},
     {"misteryBox", FieldGroup<V>{"misteryBox", kMisteryBox}, kOptional},
     {"thresholds", &V::thresholds, kRequired, {}, 16},
+    {"rateLevels", &V::rateLevels, kOptional, kLevels, 256},
     {"cameras", &V::framings, kRequired},
 };
 

@@ -466,6 +466,14 @@ class ScreenBuilder {
         }
       };
     };
+    // A call of the panel or dialog that a link of the controller holds.
+    const auto linked = []<class T>(engine::Ref<T> Game::*link, void (T::*call)()) -> Call {
+      return [link, call](Game& g) {
+        if (T* p = (g.*link).Get()) {
+          (p->*call)();
+        }
+      };
+    };
     // The confirmation panel is shown and hidden by its buttons; the reset itself is the panel's.
     const auto confirmation = [](bool show) -> Call {
       return [show](Game& g) {
@@ -505,6 +513,24 @@ class ScreenBuilder {
         {"CutSet", lathe(&CutStage::Set)},
         {"RealNameQuit", realName(&RealNameCertification::QuitGame)},
         {"LoginCertification", realName(&RealNameCertification::LoginCertification)},
+        // The consent, permission, rate, quit and debug panels.
+        {"OnAgree", linked(&Game::privacyPolicy, &PrivacyPolicy::OnAgree)},
+        {"OnQuitGame", linked(&Game::privacyPolicy, &PrivacyPolicy::OnQuitGame)},
+        {"Agree", linked(&Game::runtimePermissions, &RuntimePermissions::Agree)},
+        {"Android", linked(&Game::rate, &Rate::Android)},
+        {"Later", linked(&Game::rate, &Rate::Later)},
+        {"Quit", linked(&Game::quitGame, &QuitGame::Quit)},
+        {"NotGame", linked(&Game::quitGame, &QuitGame::NotGame)},
+        {"CheatsShow", linked(&Game::cheats, &Cheats::Show)},
+        {"Money", linked(&Game::cheats, &Cheats::Money)},
+        {"Pencils", linked(&Game::cheats, &Cheats::Pencils)},
+        {"Colors", linked(&Game::cheats, &Cheats::Colors)},
+        {"Badges", linked(&Game::cheats, &Cheats::Badges)},
+        {"NoAd", linked(&Game::cheats, &Cheats::NoAd)},
+        {"YesAd", linked(&Game::cheats, &Cheats::YesAd)},
+        {"ResetCerTime", linked(&Game::cheats, &Cheats::ResetCerTime)},
+        {"ResetCerDay", linked(&Game::cheats, &Cheats::ResetCerDay)},
+        // End of the consent, permission, rate, quit and debug panels.
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -549,6 +575,32 @@ class ScreenBuilder {
     if (role == "realNameCertification") {
       game_.realNameCertification = object.AddComponent<RealNameCertification>();
     }
+    LinkDialog(role, object);
+  }
+
+  // The consent, permission, rate and quit dialogs carry their components on their own objects,
+  // so that showing one is activating it; the debug panel's component stays on its own part.
+  void LinkDialog(const std::string& role, GameObject& object) {
+    if (role == "privacyPolicy") {
+      game_.privacyPolicy = object.AddComponent<PrivacyPolicy>();
+    } else if (role == "runtimePermissions") {
+      game_.runtimePermissions = object.AddComponent<RuntimePermissions>();
+    } else if (role == "rate") {
+      game_.rate = object.AddComponent<Rate>();
+    } else if (role == "quitGame") {
+      game_.quitGame = object.AddComponent<QuitGame>();
+    } else if (role == "consentText") {
+      // The text answers a click itself: the dialog opens the link under the pointer.
+      auto* text = object.GetComponent<engine::Text>();
+      text->raycastTarget = true;
+      const engine::Ref<Game> game(&game_);
+      object.AddComponent<engine::Button>().onClick.AddListener([game] {
+        const Game* g = game.Get();
+        if (PrivacyPolicy* dialog = g != nullptr ? g->privacyPolicy.Get() : nullptr) {
+          dialog->OnClickText();
+        }
+      });
+    }
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -586,6 +638,9 @@ class ScreenBuilder {
     RealNameCertification& realName = *game_.realNameCertification.Get();
     realName._loginPanel = roles_.at("loginPanel");
     realName._gotItPanel = roles_.at("gotItPanel");
+    game_.privacyPolicy.Get()->_textMsg =
+        component.template operator()<engine::Text>("consentText");
+    game_.cheats.Get()->buttons = roles_.at("cheatsButtons");
   }
 
   const LayoutDefinition& layout_;
@@ -648,16 +703,12 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.cutStage = lathe;
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
-  game.rate = part("Rate").AddComponent<Rate>();
   Badges& badges = part("Badges").AddComponent<Badges>();
   badges.thresholds = content.scene.thresholds;
   game.badges = badges;
   // The anti-addiction flow on a root object of its own, which outlives a change of scene; its
   // panels come with the screen (the "realNameCertification" role).
   Object("AuthenticatedManager").AddComponent<AuthenticatedManager>().game = game;
-  game.quitGame = part("QuitGame").AddComponent<QuitGame>();
-  game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
-  game.privacyPolicy = part("PrivacyPolicy").AddComponent<PrivacyPolicy>();
   part("Ad").AddComponent<Ad>();
   for (const SetTemplate& set : loaded.templates.sets) {
     game.sets1.push_back(set.set);
@@ -673,6 +724,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.Build();
   BuildMisteryBox(loaded, shelf, screen.RoleObject("misteryUnlock"),
                   screen.RoleObject("misteryLose"));
+  game.rate.Get()->levels = values.rateLevels;
   ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.

@@ -154,7 +154,16 @@ void Game::Next() {
       Analytics::Completed(PencilScore());
       stage = Stage::Set;
       const engine::Ref<SetStage> shelf = setStage;
-      const auto enterShelf = [shelf] { IfAlive(shelf, [](SetStage& s) { s.Intro(); }); };
+      const engine::Ref<Rate> prompt = rate;
+      const auto enterShelf = [shelf, prompt] {
+        IfAlive(shelf, [](SetStage& s) { s.Intro(); });
+        // The return to the shelf after a round is where the rate prompt may ask.
+        IfAlive(prompt, [](Rate& r) {
+          if (r.canShow()) {
+            r.Show();
+          }
+        });
+      };
       Ad* policy = ad();
       if (policy != nullptr && policy->interstitialReady()) {
         policy->Interstitial(enterShelf);
