@@ -36,6 +36,15 @@ class LayoutChecker {
       {"phase", "toggle", true},  {"wave", "image"},
       {"finger", "image"},
   };
+  // The badges panel's links and the HUD button that opens it: three tabs and three pages,
+  // collection, shop and mystery in file order.
+  static constexpr Role kBadgeRoles[] = {
+      {"badgesPanel", "panel"},     {"badgesIcon", "button"},    {"badgeTab", "button", true},
+      {"badgePage", "panel", true}, {"badgeCell", "toggle"},     {"badgeCost", "text"},
+      {"badgesUnlock", "button"},   {"badgeSelection", "image"}, {"badgesMoney", "button"},
+      {"badgesMoneyText", "text"},
+  };
+  static constexpr int kBadgeGroups = 3;
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
   // closing, the settings panel's own buttons, and the stages' buttons.
@@ -43,7 +52,7 @@ class LayoutChecker {
       "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
       "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
       "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
-      "CutSet",
+      "CutSet",        "BadgesHide",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/BadgeBuilder.h"
 #include "content/LayoutChecker.h"
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
@@ -28,6 +29,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -45,6 +47,7 @@
 #include "game/Viewer.h"
 #include "progression/Ad.h"
 #include "progression/AdButton.h"
+#include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/PencilStage.h"
@@ -396,6 +399,7 @@ class ScreenBuilder {
         {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
         {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
         {"BadgesShow", [](Game& g) { g.BadgesShow(); }},
+        {"BadgesHide", [](Game& g) { g.BadgesHide(); }},
         {"ResetShow", confirmation(true)},
         {"ResetHide", confirmation(false)},
         {"ResetProgress", settings(&Settings::ResetProgress)},
@@ -450,6 +454,67 @@ class ScreenBuilder {
     if (role == "settingsPanel") {
       game_.settings = object.AddComponent<Settings>();
     }
+    LinkBadgeRole(role, object);
+  }
+
+  // The badges panel: the component on the panel, its tabs and pages in file order, and the
+  // money offer's button.
+  void LinkBadgeRole(const std::string& role, GameObject& object) {
+    if (role == "badgesPanel") {
+      game_.badges = object.AddComponent<Badges>();
+    } else if (role == "badgeTab") {
+      badgeTabs_.emplace_back(object.GetComponent<engine::Button>());
+    } else if (role == "badgePage") {
+      badgePages_.emplace_back(object.GetComponent<engine::RectTransform>());
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 20.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    } else if (role == "badgesMoney") {
+      object.AddComponent<AdButton>();
+    }
+  }
+
+  void LinkBadges() {
+    Badges& badges = *game_.badges.Get();
+    const engine::Ref<Badges> panel(badges);
+    badges.tabs = badgeTabs_;
+    badges.pages = badgePages_;
+    for (std::size_t i = 0; i < badgeTabs_.size(); ++i) {
+      badgeTabs_[i].Get()->onClick.AddListener([panel, tab = static_cast<int>(i)] {
+        if (Badges* b = panel.Get()) {
+          b->SetTab(tab);
+        }
+      });
+    }
+    GameObject& cell = *roles_.at("badgeCell");
+    badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
+    // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
+    // the badge is owned.
+    GameObject& place = Stretched("Place", cell);
+    place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
+    auto& disc = place.AddComponent<engine::Image>();
+    disc.shape = engine::ImageShape::Circle;
+    disc.color = {1.0f, 0.79f, 0.24f, 1.0f};
+    disc.raycastTarget = false;
+    badges.costPrefab =
+        engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
+    auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
+    unlock->onClick.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->Unlock();
+      }
+    });
+    badges.unlockButton = engine::Ref<engine::Button>(unlock);
+    badges.selection =
+        engine::Ref<engine::Image>(roles_.at("badgeSelection")->GetComponent<engine::Image>());
+    badges.moneyButton = engine::Ref<AdButton>(roles_.at("badgesMoney")->GetComponent<AdButton>());
+    GameObject& offer = *roles_.at("badgesMoneyText");
+    offer.SetTag("Money");
+    badges.moneyText = engine::Ref<engine::Text>(offer.GetComponent<engine::Text>());
+    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
+    GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
+    holder.AddComponent<engine::RectTransform>();
+    game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -483,6 +548,7 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    LinkBadges();
   }
 
   const LayoutDefinition& layout_;
@@ -492,6 +558,8 @@ class ScreenBuilder {
   std::map<std::string, GameObject*, std::less<>> stages_;
   std::map<std::string, GameObject*, std::less<>> stageCanvases_;
   std::vector<engine::Ref<engine::Toggle>> phases_;
+  std::vector<engine::Ref<engine::Button>> badgeTabs_;
+  std::vector<engine::Ref<engine::RectTransform>> badgePages_;
 };
 
 }  // namespace
@@ -546,9 +614,6 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
   game.rate = part("Rate").AddComponent<Rate>();
-  Badges& badges = part("Badges").AddComponent<Badges>();
-  badges.thresholds = content.scene.thresholds;
-  game.badges = badges;
   game.realNameCertification = part("RealNameCertification").AddComponent<RealNameCertification>();
   game.quitGame = part("QuitGame").AddComponent<QuitGame>();
   game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
@@ -567,6 +632,10 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
   ContentBuilder::CreateColors(content, loaded.templates, colours);
+  // The badges panel's groups, marks and materials, and its pages built from them.
+  Badges& badges = *game.badges.Get();
+  BadgeBuilder::Build(content, loaded.templates, badges);
+  badges.Fill();
 
   // Last, so that its translation pass finds the controller and every text under it.
   // It translates when it wakes, so it wakes once its table and language are set.
