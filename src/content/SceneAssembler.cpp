@@ -507,10 +507,18 @@ class ScreenBuilder {
     badges.unlockButton = engine::Ref<engine::Button>(unlock);
     badges.selection =
         engine::Ref<engine::Image>(roles_.at("badgeSelection")->GetComponent<engine::Image>());
-    badges.moneyButton = engine::Ref<AdButton>(roles_.at("badgesMoney")->GetComponent<AdButton>());
-    GameObject& offer = *roles_.at("badgesMoneyText");
-    offer.SetTag("Money");
-    badges.moneyText = engine::Ref<engine::Text>(offer.GetComponent<engine::Text>());
+    // The offer works while the panel is unlocked and pays through the panel.
+    auto* offer = roles_.at("badgesMoney")->GetComponent<AdButton>();
+    offer->control = engine::Ref<engine::Behaviour>(badges);
+    offer->onWatch.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->GetMoney();
+      }
+    });
+    badges.moneyButton = engine::Ref<AdButton>(offer);
+    GameObject& offerText = *roles_.at("badgesMoneyText");
+    offerText.SetTag("Money");
+    badges.moneyText = engine::Ref<engine::Text>(offerText.GetComponent<engine::Text>());
     // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
     GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
     holder.AddComponent<engine::RectTransform>();
