@@ -113,7 +113,6 @@ void AddSparkle(engine::GameObject& model) {
 void BadgeBuilder::Build(const Content& content, const ContentTemplates& templates,
                          Badges& badges) {
   const BadgesDefinition& definitions = content.badges;
-  badges.thresholds = content.scene.thresholds;
   badges.materials.clear();
   for (const std::string& name : definitions.materials) {
     const auto found = templates.materials.find(name);

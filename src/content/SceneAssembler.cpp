@@ -457,12 +457,10 @@ class ScreenBuilder {
     LinkBadgeRole(role, object);
   }
 
-  // The badges panel: the component on the panel, its tabs and pages in file order, and the
-  // money offer's button.
+  // The badges panel: its tabs and pages in file order (each page lines up its cells in a row),
+  // and the money offer's button.
   void LinkBadgeRole(const std::string& role, GameObject& object) {
-    if (role == "badgesPanel") {
-      game_.badges = object.AddComponent<Badges>();
-    } else if (role == "badgeTab") {
+    if (role == "badgeTab") {
       badgeTabs_.emplace_back(object.GetComponent<engine::Button>());
     } else if (role == "badgePage") {
       badgePages_.emplace_back(object.GetComponent<engine::RectTransform>());
@@ -477,6 +475,10 @@ class ScreenBuilder {
   void LinkBadges() {
     Badges& badges = *game_.badges.Get();
     const engine::Ref<Badges> panel(badges);
+    // The panel shows and hides with the badges' own object, on a canvas drawn below the
+    // screen's: the balance and the money flying to and from it stay in view over the panel.
+    GameObject& canvas = MakeCanvas(badges.gameObject(), -1);
+    roles_.at("badgesPanel")->transform().SetParent(&canvas.transform(), false);
     badges.tabs = badgeTabs_;
     badges.pages = badgePages_;
     for (std::size_t i = 0; i < badgeTabs_.size(); ++i) {
@@ -490,6 +492,12 @@ class ScreenBuilder {
     badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
     // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
     // the badge is owned.
+    // The highlight's check mark sits small in the corner, clear of the price.
+    auto* check =
+        cell.transform().Find("Check")->gameObject().GetComponent<engine::RectTransform>();
+    check->anchorMin = check->anchorMax = {1.0f, 1.0f};
+    check->sizeDelta = glm::vec2(36.0f);
+    check->SetAnchoredPosition({-28.0f, -28.0f});
     GameObject& place = Stretched("Place", cell);
     place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
     auto& disc = place.AddComponent<engine::Image>();
@@ -622,6 +630,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
   game.rate = part("Rate").AddComponent<Rate>();
+  Badges& badges = part("Badges").AddComponent<Badges>();
+  badges.thresholds = content.scene.thresholds;
+  game.badges = badges;
   game.realNameCertification = part("RealNameCertification").AddComponent<RealNameCertification>();
   game.quitGame = part("QuitGame").AddComponent<QuitGame>();
   game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
@@ -640,8 +651,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
   ContentBuilder::CreateColors(content, loaded.templates, colours);
-  // The badges panel's groups, marks and materials, and its pages built from them.
-  Badges& badges = *game.badges.Get();
+  // The badges panel's groups and materials, and its pages built from them.
   BadgeBuilder::Build(content, loaded.templates, badges);
   badges.Fill();
 
