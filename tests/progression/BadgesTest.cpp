@@ -216,6 +216,26 @@ TEST_F(BadgesTest, AFreshInstallChoosesTheFirstCollectionBadgeAndShowsItOnTheHud
   EXPECT_FALSE(Shown(badges->moneyButton.Get()));
 }
 
+// The HUD's badge button opens the panel over the live shelf, which stops taking input; the
+// panel's close button closes it and gives the shelf its input back.
+TEST_F(BadgesTest, TheHudButtonOpensThePanelAndItsCloseButtonClosesIt) {
+  driver.StepSeconds(3.0);  // the set has slid in and the shelf takes input
+  ASSERT_TRUE(game->GetActive());
+  const engine::Transform* hud = game->badgesIcon.Get()->transform().parent()->parent();
+  hud->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_TRUE(badges->gameObject().activeSelf());
+  EXPECT_FALSE(game->GetActive());
+  engine::Transform* close = badges->transform().Find("Canvas");
+  ASSERT_NE(close, nullptr);
+  for (const char* step : {"Badges", "Badges window", "Badges close"}) {
+    close = close != nullptr ? close->Find(step) : nullptr;
+  }
+  ASSERT_NE(close, nullptr);
+  close->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_FALSE(badges->gameObject().activeSelf());
+  EXPECT_TRUE(game->GetActive());
+}
+
 // Buying with exactly the price: the balance drops at once to 0, and once the price has flown to
 // the cell the badge is owned in storage, chosen, marked and on the HUD.
 TEST_F(BadgesTest, APurchaseLeavesTheBalanceAndTheStoredOwnershipRight) {
