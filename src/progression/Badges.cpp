@@ -8,6 +8,7 @@
 #include "crafting/Effect.h"
 #include "crafting/Pencil.h"
 #include "engine/anim/TransformTweens.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -110,9 +111,8 @@ void Badges::Fill() {
     engine::Transform* parent = holder != nullptr ? &holder->transform() : nullptr;
     for (std::size_t i = 0; i < badges.size(); ++i) {
       const Badge* badge = badges[i].Get();
-      if (badge == nullptr) {
-        continue;
-      }
+      // Cell i stands for badge i, so no badge may be missing from its group.
+      ENGINE_ASSERT(badge != nullptr, "Badges::Fill: a group lists a destroyed badge");
       engine::Toggle& cell = engine::Instantiate(*prefab, parent);
       cell.gameObject().SetActive(true);
       cell.gameObject().SetName(badge->gameObject().name());
