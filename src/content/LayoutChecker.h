@@ -23,18 +23,43 @@ class LayoutChecker {
                                                 "button", "toggle", "slider"};
   // The links of the controller, the settings panel and the stages to the screen.
   static constexpr Role kRoles[] = {
-      {"moneyText", "text"},      {"addMoneyText", "text"},
-      {"fpsText", "text"},        {"misteryIcon", "image"},
-      {"settingsPanel", "panel"}, {"resetPanel", "panel"},
-      {"soundToggle", "toggle"},  {"vibroToggle", "toggle"},
-      {"zoomSlider", "slider"},   {"setText", "text"},
-      {"title", "text"},          {"complete", "text"},
-      {"qualityBar", "slider"},   {"setsPorgress", "slider"},
-      {"play", "button"},         {"unlockCollection", "panel"},
-      {"unlockMistery", "panel"}, {"unlockButton", "button"},
-      {"moneyButton", "button"},  {"offerText", "text"},
-      {"phase", "toggle", true},  {"wave", "image"},
+      {"moneyText", "text"},
+      {"addMoneyText", "text"},
+      {"fpsText", "text"},
+      {"misteryIcon", "image"},
+      {"settingsPanel", "panel"},
+      {"resetPanel", "panel"},
+      {"soundToggle", "toggle"},
+      {"vibroToggle", "toggle"},
+      {"zoomSlider", "slider"},
+      {"setText", "text"},
+      {"title", "text"},
+      {"complete", "text"},
+      {"qualityBar", "slider"},
+      {"setsPorgress", "slider"},
+      {"play", "button"},
+      {"unlockCollection", "panel"},
+      {"unlockMistery", "panel"},
+      {"unlockButton", "button"},
+      {"moneyButton", "button"},
+      {"offerText", "text"},
+      {"phase", "toggle", true},
+      {"wave", "image"},
       {"finger", "image"},
+      // The consent, permission, rate, quit and debug panels.
+      {"privacyPolicy", "panel"},
+      {"consentText", "text"},
+      {"runtimePermissions", "panel"},
+      {"rate", "panel"},
+      {"quitGame", "panel"},
+      {"cheatsButtons", "panel"},
+      // The mystery box's offer and decline.
+      {"misteryUnlock", "button"},
+      {"misteryLose", "button"},
+      // The real-name panels.
+      {"realNameCertification", "panel"},
+      {"loginPanel", "panel"},
+      {"gotItPanel", "panel"},
   };
   // The badges panel's links and the HUD button that opens it: three tabs and three pages,
   // collection, shop and mystery in file order.
@@ -47,12 +72,46 @@ class LayoutChecker {
   static constexpr int kBadgeGroups = 3;
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
-  // closing, the settings panel's own buttons, and the stages' buttons.
+  // closing, the settings panel's own buttons, the stages' buttons and the real-name panels'.
   static constexpr std::string_view kActions[] = {
-      "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
-      "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
-      "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
-      "CutSet",        "BadgesHide",
+      "SettingsShow",
+      "SettingsHide",
+      "BadgesShow",
+      "ResetShow",
+      "ResetHide",
+      "ResetProgress",
+      "OnPrivacyPolicy",
+      "OnServiceAgreement",
+      "Play",
+      "UnlockMistery",
+      "LoseMistery",
+      "Select",
+      "PencilSet",
+      "Unlock",
+      "Skip",
+      "CutSet",
+      // The consent, permission, rate, quit and debug panels.
+      "OnAgree",
+      "OnQuitGame",
+      "Agree",
+      "Android",
+      "Later",
+      "Quit",
+      "NotGame",
+      "CheatsShow",
+      "Money",
+      "Pencils",
+      "Colors",
+      "Badges",
+      "NoAd",
+      "YesAd",
+      "ResetCerTime",
+      "ResetCerDay",
+      // The real-name panels.
+      "RealNameQuit",
+      "LoginCertification",
+      // The badges panel's close button.
+      "BadgesHide",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
