@@ -181,6 +181,25 @@ struct SceneValues {
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };
 
+// One badge of badges.json; its group is the list that holds it. The name is the badge's object
+// name and so its storage key ("Badge" + name).
+struct BadgeDefinition {
+  std::string name;
+  int cost = 1000;          // money, for a shop badge
+  int defaultUnlocked = 0;  // 1: owned before anything is stored
+  int sparkle = 0;          // 1: the model carries a particle effect
+};
+
+// The badges of the three groups and the quality materials, one per score threshold, that colour
+// a badge by its pencil's score.
+struct BadgesDefinition {
+  std::string file;
+  std::vector<std::string> materials;
+  std::vector<BadgeDefinition> collection;  // badge i belongs to set i
+  std::vector<BadgeDefinition> shop;
+  std::vector<BadgeDefinition> mystery;
+};
+
 struct Content {
   std::vector<MaterialDefinition> materials;
   std::vector<BodyDefinition> bodies;
@@ -189,6 +208,7 @@ struct Content {
   EnvironmentDefinition environment;
   SceneValues scene;
   LayoutDefinition layout;
+  BadgesDefinition badges;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;
   const BodyDefinition* FindBody(const std::string& name) const;

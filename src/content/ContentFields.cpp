@@ -179,8 +179,33 @@ constexpr ContentField<V> kScene[] = {
     {"cameras", &V::framings, kRequired},
 };
 
+// Badges: a price fits the balance's range, ownership and the effect are flags.
+using Badge = BadgeDefinition;
+constexpr ContentField<Badge> kBadge[] = {
+    {"name", &Badge::name, kRequired, {}, kName},
+    {"cost", &Badge::cost, kOptional, {0.0, 1000000.0}},
+    {"defaultUnlocked", &Badge::defaultUnlocked, kOptional, kUnit},
+    {"sparkle", &Badge::sparkle, kOptional, kUnit},
+};
+
+using Badges = BadgesDefinition;
+constexpr ContentField<Badges> kBadges[] = {
+    {"materials", &Badges::materials, kRequired, {}, 16},
+    {"collection", &Badges::collection, kRequired, {}, 999},
+    {"shop", &Badges::shop, kRequired, {}, 1000},
+    {"mystery", &Badges::mystery, kRequired, {}, 1000},
+};
+
 }  // namespace
 
+template <>
+std::span<const ContentField<BadgeDefinition>> FieldsOf<BadgeDefinition>() {
+  return kBadge;
+}
+template <>
+std::span<const ContentField<BadgesDefinition>> FieldsOf<BadgesDefinition>() {
+  return kBadges;
+}
 template <>
 std::span<const ContentField<MaterialDefinition>> FieldsOf<MaterialDefinition>() {
   return kMaterial;

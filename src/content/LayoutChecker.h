@@ -63,6 +63,15 @@ class LayoutChecker {
       // The ad policy's close button.
       {"closeAd", "button"},
   };
+  // The badges panel's links and the HUD button that opens it: three tabs and three pages,
+  // collection, shop and mystery in file order.
+  static constexpr Role kBadgeRoles[] = {
+      {"badgesPanel", "panel"},     {"badgesIcon", "button"},    {"badgeTab", "button", true},
+      {"badgePage", "panel", true}, {"badgeCell", "toggle"},     {"badgeCost", "text"},
+      {"badgesUnlock", "button"},   {"badgeSelection", "image"}, {"badgesMoney", "offer"},
+      {"badgesMoneyText", "text"},
+  };
+  static constexpr int kBadgeGroups = 3;
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
   // closing, the settings panel's own buttons, the stages' buttons and the real-name panels'.
@@ -105,6 +114,8 @@ class LayoutChecker {
       "LoginCertification",
       // The ad policy's close button.
       "CloseAd",
+      // The badges panel's close button.
+      "BadgesHide",
   };
   // The parts of the controller that own an ad offer (the "control" of an offer).
   static constexpr std::string_view kControls[] = {"PencilStage", "FinishStage", "Badges",

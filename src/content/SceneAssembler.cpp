@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/BadgeBuilder.h"
 #include "content/LayoutChecker.h"
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
@@ -30,6 +31,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -47,6 +49,7 @@
 #include "game/Viewer.h"
 #include "progression/Ad.h"
 #include "progression/AdButton.h"
+#include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/MisteryBox.h"
@@ -490,6 +493,7 @@ class ScreenBuilder {
         {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
         {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
         {"BadgesShow", [](Game& g) { g.BadgesShow(); }},
+        {"BadgesHide", [](Game& g) { g.BadgesHide(); }},
         {"ResetShow", confirmation(true)},
         {"ResetHide", confirmation(false)},
         {"ResetProgress", settings(&Settings::ResetProgress)},
@@ -571,6 +575,7 @@ class ScreenBuilder {
       game_.realNameCertification = object.AddComponent<RealNameCertification>();
     }
     LinkDialog(role, object);
+    LinkBadgeRole(role, object);
   }
 
   // The consent, permission, rate and quit dialogs carry their components on their own objects,
@@ -659,6 +664,78 @@ class ScreenBuilder {
   std::vector<std::pair<engine::Ref<AdButton>, std::string>> offers_;
   // --- End of the ad offers ---
 
+  // The badges panel: its tabs and pages in file order (each page lines up its cells in a row).
+  void LinkBadgeRole(const std::string& role, GameObject& object) {
+    if (role == "badgeTab") {
+      badgeTabs_.emplace_back(object.GetComponent<engine::Button>());
+    } else if (role == "badgePage") {
+      badgePages_.emplace_back(object.GetComponent<engine::RectTransform>());
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 20.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    }
+  }
+
+  void LinkBadges() {
+    Badges& badges = *game_.badges.Get();
+    const engine::Ref<Badges> panel(badges);
+    // The panel shows and hides with the badges' own object, on a canvas drawn below the
+    // screen's: the balance and the money flying to and from it stay in view over the panel.
+    GameObject& canvas = MakeCanvas(badges.gameObject(), -1);
+    roles_.at("badgesPanel")->transform().SetParent(&canvas.transform(), false);
+    badges.tabs = badgeTabs_;
+    badges.pages = badgePages_;
+    for (std::size_t i = 0; i < badgeTabs_.size(); ++i) {
+      badgeTabs_[i].Get()->onClick.AddListener([panel, tab = static_cast<int>(i)] {
+        if (Badges* b = panel.Get()) {
+          b->SetTab(tab);
+        }
+      });
+    }
+    GameObject& cell = *roles_.at("badgeCell");
+    badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
+    // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
+    // the badge is owned.
+    // The highlight's check mark sits small in the corner, clear of the price.
+    auto* check =
+        cell.transform().Find("Check")->gameObject().GetComponent<engine::RectTransform>();
+    check->anchorMin = check->anchorMax = {1.0f, 1.0f};
+    check->sizeDelta = glm::vec2(36.0f);
+    check->SetAnchoredPosition({-28.0f, -28.0f});
+    GameObject& place = Stretched("Place", cell);
+    place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
+    auto& disc = place.AddComponent<engine::Image>();
+    disc.shape = engine::ImageShape::Circle;
+    disc.color = {1.0f, 0.79f, 0.24f, 1.0f};
+    disc.raycastTarget = false;
+    badges.costPrefab =
+        engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
+    auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
+    unlock->onClick.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->Unlock();
+      }
+    });
+    badges.unlockButton = engine::Ref<engine::Button>(unlock);
+    badges.selection =
+        engine::Ref<engine::Image>(roles_.at("badgeSelection")->GetComponent<engine::Image>());
+    // The offer pays through the panel.
+    auto* offer = roles_.at("badgesMoney")->GetComponent<AdButton>();
+    offer->onWatch.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->GetMoney();
+      }
+    });
+    badges.moneyButton = engine::Ref<AdButton>(offer);
+    GameObject& offerText = *roles_.at("badgesMoneyText");
+    offerText.SetTag("Money");
+    badges.moneyText = engine::Ref<engine::Text>(offerText.GetComponent<engine::Text>());
+    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
+    GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
+    holder.AddComponent<engine::RectTransform>();
+    game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
+  }
+
   // Every role is filled exactly once (the layout check saw to it).
   void LinkRoles() {
     const auto component = [this]<class T>(const char* role) {
@@ -697,6 +774,7 @@ class ScreenBuilder {
     game_.privacyPolicy.Get()->_textMsg =
         component.template operator()<engine::Text>("consentText");
     game_.cheats.Get()->buttons = roles_.at("cheatsButtons");
+    LinkBadges();
   }
 
   const LayoutDefinition& layout_;
@@ -706,6 +784,8 @@ class ScreenBuilder {
   std::map<std::string, GameObject*, std::less<>> stages_;
   std::map<std::string, GameObject*, std::less<>> stageCanvases_;
   std::vector<engine::Ref<engine::Toggle>> phases_;
+  std::vector<engine::Ref<engine::Button>> badgeTabs_;
+  std::vector<engine::Ref<engine::RectTransform>> badgePages_;
 };
 
 }  // namespace
@@ -785,6 +865,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.rate.Get()->levels = values.rateLevels;
   screen.LinkAds(policy);
   ContentBuilder::CreateColors(content, loaded.templates, colours);
+  // The badges panel's groups and materials, and its pages built from them.
+  BadgeBuilder::Build(content, loaded.templates, badges);
+  badges.Fill();
 
   // Last, so that its translation pass finds the controller and every text under it.
   // It translates when it wakes, so it wakes once its table and language are set.

@@ -106,6 +106,15 @@ TEST(LayoutChecker, ALinkNoElementFillsIsNamed) {
   EXPECT_EQ(problems.front().rule, "no element has the role \"fpsText\"");
 }
 
+TEST(LayoutChecker, TheBadgesPanelNeedsATabAndAPagePerGroup) {
+  LayoutDefinition layout = ShippedLayout();
+  Find(layout, "Mystery tab")->role.clear();
+  const std::vector<ContentProblem> problems = LayoutChecker::Check(layout);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems.front().rule,
+            "the badges panel needs one \"badgeTab\" per group (collection, shop, mystery), not 2");
+}
+
 TEST(LayoutChecker, AMisspeltFieldStopsTheReadNamingTheElement) {
   Content content;
   try {
