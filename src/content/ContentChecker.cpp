@@ -387,6 +387,21 @@ class Checker {
       Add(scene.file, "thresholds",
           "the pass, silver and gold marks must rise strictly within 1 … 100");
     }
+    // Every threshold passed lights one more star and recolours the lit ones.
+    const std::size_t starCount = static_cast<std::size_t>(
+        std::count_if(content_.layout.elements.begin(), content_.layout.elements.end(),
+                      [](const UiElementDefinition& e) { return e.role == "star"; }));
+    if (scene.starColors.size() < marks.size() + 1) {
+      Add(scene.file, "finishStage",
+          fmt::format("\"colors\" needs an unlit colour and one per threshold: {} at least, {} "
+                      "given",
+                      marks.size() + 1, scene.starColors.size()));
+    }
+    if (starCount < marks.size()) {
+      Add(content_.layout.file, "",
+          fmt::format("the result screen needs a \"star\" per threshold: {} at least, {} given",
+                      marks.size(), starCount));
+    }
     if (scene.nextArea <= 0.0f) {
       Add(scene.file, "cutStage", "nextArea must be positive");
     }

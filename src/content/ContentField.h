@@ -34,15 +34,14 @@ struct FieldGroup;
 // definition a list of entries, an array a list of exactly that many. A new type of member is one
 // more alternative here and one more form in ContentReader.
 template <class D>
-using FieldMember =
-    std::variant<std::monostate, float D::*, int D::*, glm::vec2 D::*, glm::vec3 D::*,
-                 glm::ivec2 D::*, glm::vec4 D::*, std::optional<float> D::*, std::string D::*,
-                 engine::Curve D::*, CraftableType D::*, CutterMode D::*, std::vector<int> D::*,
-                 std::vector<std::string> D::*, std::vector<glm::vec3> D::*,
-                 std::array<std::string, 5> D::*, std::array<BandDefinition, 4> D::*,
-                 std::array<CameraFraming, 4> D::*, std::vector<PartDefinition> D::*,
-                 std::vector<PencilDefinition> D::*, std::vector<BoxDefinition> D::*,
-                 std::vector<UiElementDefinition> D::*, FieldGroup<D>>;
+using FieldMember = std::variant<
+    std::monostate, float D::*, int D::*, glm::vec2 D::*, glm::vec3 D::*, glm::ivec2 D::*,
+    glm::vec4 D::*, std::optional<float> D::*, std::string D::*, engine::Curve D::*,
+    CraftableType D::*, CutterMode D::*, std::vector<int> D::*, std::vector<std::string> D::*,
+    std::vector<glm::vec3> D::*, std::vector<glm::vec4> D::*, std::array<std::string, 5> D::*,
+    std::array<BandDefinition, 4> D::*, std::array<CameraFraming, 4> D::*,
+    std::vector<PartDefinition> D::*, std::vector<PencilDefinition> D::*,
+    std::vector<BoxDefinition> D::*, std::vector<UiElementDefinition> D::*, FieldGroup<D>>;
 
 // The component a definition configures, or this for a definition that is only read.
 struct NoComponent {};

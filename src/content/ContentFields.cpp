@@ -155,6 +155,7 @@ constexpr ContentField<V> kCutStage[] = {
 };
 constexpr ContentField<V> kFinishStage[] = {
     {"position", &V::finishPosition},
+    {"colors", &V::starColors, kOptional, {}, 16},
 };
 constexpr ContentField<V> kScene[] = {
     {"setStage", FieldGroup<V>{"setStage", kSetStage}, kRequired},

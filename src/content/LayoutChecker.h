@@ -34,7 +34,13 @@ class LayoutChecker {
       {"unlockMistery", "panel"}, {"unlockButton", "button"},
       {"moneyButton", "button"},  {"offerText", "text"},
       {"phase", "toggle", true},  {"wave", "image"},
-      {"finger", "image"},
+      {"finger", "image"},        {"finishTitle", "text"},
+      {"perfectTitle", "text"},   {"star", "image", true},
+      {"finishQuality", "slider"}, {"finishMoney", "text"},
+      {"bonusText", "text"},      {"phaseLayout", "panel"},
+      {"finishPhase", "image", true}, {"repair", "button"},
+      {"factor", "button"},       {"factorText", "text"},
+      {"finishButton", "button"},
   };
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
@@ -43,7 +49,7 @@ class LayoutChecker {
       "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
       "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
       "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
-      "CutSet",
+      "CutSet",        "Retry",           "Finish",
   };
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);

@@ -28,6 +28,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -392,6 +393,13 @@ class ScreenBuilder {
         }
       };
     };
+    const auto result = [](void (FinishStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (FinishStage* s = g.finishStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
     const std::map<std::string_view, Call> calls = {
         {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
         {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
@@ -409,6 +417,8 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"Retry", result(&FinishStage::Retry)},
+        {"Finish", result(&FinishStage::Finish)},
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -450,6 +460,63 @@ class ScreenBuilder {
     if (role == "settingsPanel") {
       game_.settings = object.AddComponent<Settings>();
     }
+    LinkFinish(role, object);
+  }
+
+  // The Finish stage's result screen: stars drawn as the star glyph, the phase icons in their row,
+  // and the two offers, whose lock is the stage and whose rewards are its Repair and GetFactor.
+  void LinkFinish(const std::string& role, GameObject& object) {
+    if (role == "star") {
+      auto* star = object.GetComponent<engine::Image>();
+      star->shape = engine::ImageShape::Icon;
+      star->icon = U'\uF005';
+      star->raycastTarget = false;
+      stars_.push_back(star);
+    } else if (role == "finishPhase") {
+      phaseIcons_.push_back(object.GetComponent<engine::Image>());
+    } else if (role == "phaseLayout") {
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 24.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    } else if (role == "repair" || role == "factor") {
+      auto& offer = object.AddComponent<AdButton>();
+      auto* press = object.GetComponent<engine::Button>();
+      offer.button = press;
+      const engine::Ref<AdButton> watched(offer);
+      press->onClick.AddListener([watched] {
+        if (AdButton* o = watched.Get()) {
+          o->Watch();
+        }
+      });
+      FinishStage* stage = game_.finishStage.Get();
+      offer.control = engine::Ref<engine::Behaviour>(stage);
+      const engine::Ref<FinishStage> owner(stage);
+      const bool repairs = role == "repair";
+      offer.onWatch.AddListener([owner, repairs] {
+        if (FinishStage* s = owner.Get()) {
+          repairs ? s->Repair() : s->GetFactor();
+        }
+      });
+    }
+  }
+
+  void LinkFinishRoles() {
+    const auto component = [this]<class T>(const char* role) {
+      return engine::Ref<T>(roles_.at(role)->GetComponent<T>());
+    };
+    FinishStage& result = *game_.finishStage.Get();
+    result.perfectTitle = component.template operator()<engine::Text>("perfectTitle");
+    result.title = component.template operator()<engine::Text>("finishTitle");
+    result.qualityBar = component.template operator()<engine::Slider>("finishQuality");
+    result.layout = component.template operator()<engine::HorizontalLayoutGroup>("phaseLayout");
+    result.phases = phaseIcons_;
+    result.moneyText = component.template operator()<engine::Text>("finishMoney");
+    result.bonusText = component.template operator()<engine::Text>("bonusText");
+    result.repair = component.template operator()<AdButton>("repair");
+    result.factor = component.template operator()<AdButton>("factor");
+    result.factorText = component.template operator()<engine::Text>("factorText");
+    result.finish = component.template operator()<engine::Button>("finishButton");
+    result.stars = stars_;
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -483,6 +550,7 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    LinkFinishRoles();
   }
 
   const LayoutDefinition& layout_;
@@ -492,6 +560,8 @@ class ScreenBuilder {
   std::map<std::string, GameObject*, std::less<>> stages_;
   std::map<std::string, GameObject*, std::less<>> stageCanvases_;
   std::vector<engine::Ref<engine::Toggle>> phases_;
+  std::vector<engine::Ref<engine::Image>> stars_;
+  std::vector<engine::Ref<engine::Image>> phaseIcons_;
 };
 
 }  // namespace
@@ -543,7 +613,10 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   lathe.pencilPosition = values.pencilPosition;
   lathe.nextArea = values.nextArea;
   game.cutStage = lathe;
-  game.finishStage = part("FinishStage").AddComponent<FinishStage>();
+  FinishStage& result = part("FinishStage").AddComponent<FinishStage>();
+  result.pencilPosition = values.finishPosition;
+  result.colors = values.starColors;
+  game.finishStage = result;
   game.cheats = part("Cheats").AddComponent<Cheats>();
   game.rate = part("Rate").AddComponent<Rate>();
   Badges& badges = part("Badges").AddComponent<Badges>();
