@@ -167,10 +167,7 @@ struct SceneValues {
   // The Finish stage ("finishStage"): where the pencil is shown, and the star colours: an unlit
   // star, then every lit star's colour once k thresholds are passed.
   glm::vec3 finishPosition{0.0f, 22.0f, 0.0f};
-  std::vector<glm::vec4> starColors{{0.17f, 0.15f, 0.13f, 0.2f},
-                                    {0.78f, 0.51f, 0.29f, 1.0f},
-                                    {0.79f, 0.8f, 0.84f, 1.0f},
-                                    {1.0f, 0.78f, 0.24f, 1.0f}};
+  std::vector<glm::vec4> starColors;
   // End of the Finish stage.
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
