@@ -57,7 +57,7 @@ class Badges : public engine::Cloneable<Badges, BasicBehaviour> {
   // The quality material of a score, or null while there are no materials.
   std::shared_ptr<engine::Material> GetMaterial(int score) const;
   // The code of a mystery badge not yet owned, drawn uniformly, or -1 when every one is owned.
-  int GetRandomMistery() const;
+  virtual int GetRandomMistery() const;
   // The cell of `selected`, or null.
   engine::Toggle* GetSelectedToggle() const;
 

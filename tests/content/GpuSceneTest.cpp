@@ -8,6 +8,7 @@
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
 #include "crafting/CutStage.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,8 @@ class GpuSceneTest : public testing::Test {
     // The offscreen target has no window to report its size; the screen is the phone's.
     script.ScreenSize(1, 540, 960);
     engine::Input::SetSource(&script);
+    // The start-up signs the player in through the publisher's plugin: an adult, by default.
+    plugin::DesktopPlugin::Install({});
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
     folder = fs::temp_directory_path() / "pencils-gpu-scene";
@@ -49,6 +52,7 @@ class GpuSceneTest : public testing::Test {
   void TearDown() override {
     engine::Input::SetSource(nullptr);
     runtime.reset();
+    plugin::DesktopPlugin::Uninstall();
     engine::Loop::Reset();
     engine::Log::SetEnabled(true);
     fs::remove_all(folder);
