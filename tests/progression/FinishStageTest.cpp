@@ -12,6 +12,7 @@
 #include "progression/Badges.h"
 #include "progression/FinishStageFixture.h"
 #include "progression/PencilStage.h"
+#include "protection/PrivacyPolicy.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ TEST_F(FinishStageTest, TapsDuringTheIntroAreIgnored) {
 TEST_F(FinishStageTest, ThePencilTurnsByDragAndComesToRestSmoothly) {
   Pencil& current = Carved(80);
   Enter();
+  // The start-up's consent dialog would take the touch; put aside, it starts nothing further.
+  game->privacyPolicy.Get()->gameObject().SetActive(false);
   const auto angle = [&current] { return current.transform().eulerAngles().y; };
   const int start = engine::Time::frameCount() + 1;
   const glm::vec2 from{200.0f, 480.0f};

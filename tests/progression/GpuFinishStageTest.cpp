@@ -19,6 +19,7 @@
 #include "game/SetStage.h"
 #include "progression/FinishStage.h"
 #include "progression/PencilStage.h"
+#include "protection/PrivacyPolicy.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ class GpuFinishStageTest : public testing::Test {
 TEST_F(GpuFinishStageTest, ThreeStarsAfterARepairAreDrawn) {
   Game& game = *scene.game.Get();
   runtime->Step(180);
+  // The start-up's consent dialog is not part of the picture; put aside, it starts nothing further.
+  game.privacyPolicy.Get()->gameObject().SetActive(false);
   game.setStage.Get()->Play();
   runtime->Step(180);
   game.pencilStage.Get()->Select();
