@@ -111,8 +111,9 @@ class DialogsTest : public testing::Test {
     return {};
   }
 
-  services::testing::FakePlugin plugin{
-      {{"Android_PermissionsAllow", {}}, {"Android_ExitGame", false}}};
+  services::testing::FakePlugin plugin{{{"Android_PermissionsAllow", {}},
+                                        {"Android_ExitGame", false},
+                                        {"Android_SocialNetworkingSignIn", {}}}};
   engine::ScriptedInput script;
   engine::HeadlessDriver driver;
   LoadedContent content;
@@ -147,7 +148,10 @@ TEST_F(DialogsTest, AFreshStartTakesThePlayerThroughTheConsentAndThePermissionBy
   EXPECT_FALSE(permission.gameObject().activeSelf());
   ASSERT_TRUE(pending) << "the system's question is up";
   std::exchange(pending, {})(engine::PermissionAnswer::Allow);
-  EXPECT_EQ(plugin.calls, std::vector<std::string>{"Android_PermissionsAllow(True)"});
+  // The permission's answer reaches the plugin before the sign-in that follows it.
+  ASSERT_FALSE(plugin.calls.empty());
+  EXPECT_EQ(plugin.calls.front(), "Android_PermissionsAllow(True)");
+  EXPECT_EQ(plugin.calls.back().rfind("Android_SocialNetworkingSignIn(", 0), 0u);
 }
 
 TEST_F(DialogsTest, TheConsentTextsLinksOpenOnlyThePublishersPages) {

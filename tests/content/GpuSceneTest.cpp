@@ -1,6 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,7 @@ class GpuSceneTest : public testing::Test {
     plugin::DesktopPlugin::Install({});
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
-    folder = fs::temp_directory_path() / "pencils-gpu-scene";
+    folder = fs::temp_directory_path() / ("pencils-gpu-scene-" + std::to_string(::getpid()));
     fs::create_directories(folder);
   }
   void TearDown() override {
