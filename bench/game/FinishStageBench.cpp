@@ -27,6 +27,7 @@
 #include "game/Game.h"
 #include "game/Set.h"
 #include "progression/FinishStage.h"
+#include "protection/PrivacyPolicy.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryStore.h"
 
@@ -80,6 +81,8 @@ void Enter(Round& round, engine::HeadlessDriver& driver) {
   round.game = round.scene.game.Get();
   round.stage = round.game->finishStage.Get();
   driver.Step(60);
+  // The start-up's consent dialog would take the finger; put aside, it starts nothing further.
+  round.game->privacyPolicy.Get()->gameObject().SetActive(false);
   Data::SetSet(0);
   Data::SetPencil(0);
   round.pencil = &engine::Instantiate(*round.game->sets()[0].Get()->pencils[0].Get());
