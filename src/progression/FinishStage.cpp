@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr glm::vec3 kUpright{0.0f, 0.0f, 90.0f};  // the pencil lies across the screen
+constexpr glm::vec3 kUpright{0.0f, 0.0f, 90.0f};  // the pencil stands upright, tip up
 constexpr float kPencilTime = 1.0f;
 constexpr float kPhaseStart = 1.0f;  // the first phase icon leaves when the pencil has arrived
 constexpr float kPhaseStep = 0.2f;
