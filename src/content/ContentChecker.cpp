@@ -389,6 +389,37 @@ class Checker {
       Add(scene.file, "thresholds",
           "at least three marks (pass, silver, gold) must rise strictly within 1 … 100");
     }
+    // Every threshold passed lights one more star and recolours the lit ones.
+    if (scene.starColors.size() < marks.size() + 1) {
+      Add(scene.file, "finishStage",
+          fmt::format("\"colors\" needs an unlit colour and one per threshold: {} at least, {} "
+                      "given",
+                      marks.size() + 1, scene.starColors.size()));
+    }
+    const auto roleCount = [this](std::string_view role) {
+      return static_cast<std::size_t>(
+          std::count_if(content_.layout.elements.begin(), content_.layout.elements.end(),
+                        [role](const UiElementDefinition& e) { return e.role == role; }));
+    };
+    const std::size_t starCount = roleCount("star");
+    if (starCount < marks.size()) {
+      Add(content_.layout.file, "",
+          fmt::format("the result screen needs a \"star\" per threshold: {} at least, {} given",
+                      marks.size(), starCount));
+    }
+    // The bonus count flies one phase icon per cutter of the pencil.
+    std::size_t mostCutters = 0;
+    for (const SetDefinition& set : content_.sets) {
+      for (const PencilDefinition& pencil : set.pencils) {
+        mostCutters = std::max(mostCutters, pencil.cutters.size());
+      }
+    }
+    if (roleCount("finishPhase") < mostCutters) {
+      Add(content_.layout.file, "",
+          fmt::format("the result screen needs a \"finishPhase\" per cutter of the pencil with "
+                      "most: {} at least, {} given",
+                      mostCutters, roleCount("finishPhase")));
+    }
     if (scene.nextArea <= 0.0f) {
       Add(scene.file, "cutStage", "nextArea must be positive");
     }

@@ -171,7 +171,11 @@ struct SceneValues {
   glm::vec3 pencilStagePosition{0.0f};
   float pencilStageRadius = 10.0f;
   // End of the Pencil stage.
-  glm::vec3 finishPosition{0.0f};
+  // The Finish stage ("finishStage"): where the pencil is shown, and the star colours: an unlit
+  // star, then every lit star's colour once k thresholds are passed.
+  glm::vec3 finishPosition{0.0f, 22.0f, 0.0f};
+  std::vector<glm::vec4> starColors;
+  // End of the Finish stage.
   // The ad policy ("ad"): the first level with interstitials and the pause after every ad.
   int interstitialLevel1 = 0;
   float interstitialDelay = 30.0f;

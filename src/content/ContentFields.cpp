@@ -162,6 +162,7 @@ constexpr ContentField<V> kCutStage[] = {
 };
 constexpr ContentField<V> kFinishStage[] = {
     {"position", &V::finishPosition},
+    {"colors", &V::starColors, kOptional, {}, 16},
 };
 constexpr ContentField<V> kAd[] = {
     {"interstitialLevel", &V::interstitialLevel1, kOptional, {0.0, 1000.0}},

@@ -62,6 +62,19 @@ class LayoutChecker {
       {"gotItPanel", "panel"},
       // The ad policy's close button.
       {"closeAd", "button"},
+      // The Finish stage's result screen.
+      {"finishTitle", "text"},
+      {"perfectTitle", "text"},
+      {"star", "image", true},
+      {"finishQuality", "slider"},
+      {"finishMoney", "text"},
+      {"bonusText", "text"},
+      {"phaseLayout", "panel"},
+      {"finishPhase", "image", true},
+      {"repair", "offer"},
+      {"factor", "offer"},
+      {"factorText", "text"},
+      {"finishButton", "button"},
   };
   // The badges panel's links and the HUD button that opens it: three tabs and three pages,
   // collection, shop and mystery in file order.
@@ -116,6 +129,9 @@ class LayoutChecker {
       "CloseAd",
       // The badges panel's close button.
       "BadgesHide",
+      // The Finish stage's result screen.
+      "Retry",
+      "Finish",
   };
   // The parts of the controller that own an ad offer (the "control" of an offer).
   static constexpr std::string_view kControls[] = {"PencilStage", "FinishStage", "Badges",

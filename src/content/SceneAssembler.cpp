@@ -481,6 +481,13 @@ class ScreenBuilder {
         }
       };
     };
+    const auto result = [](void (FinishStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (FinishStage* s = g.finishStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
     // The real-name panels' buttons.
     const auto realName = [](void (RealNameCertification::*call)()) -> Call {
       return [call](Game& g) {
@@ -507,6 +514,8 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"Retry", result(&FinishStage::Retry)},
+        {"Finish", result(&FinishStage::Finish)},
         {"RealNameQuit", realName(&RealNameCertification::QuitGame)},
         {"LoginCertification", realName(&RealNameCertification::LoginCertification)},
         // The consent, permission, rate, quit and debug panels.
@@ -576,6 +585,7 @@ class ScreenBuilder {
     }
     LinkDialog(role, object);
     LinkBadgeRole(role, object);
+    LinkFinish(role, object);
   }
 
   // The consent, permission, rate and quit dialogs carry their components on their own objects,
@@ -736,6 +746,51 @@ class ScreenBuilder {
     game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
   }
 
+  // The Finish stage's result screen: stars drawn as the star glyph, the phase icons in their row,
+  // and the rewards of the two offers, the stage's Repair and GetFactor.
+  void LinkFinish(const std::string& role, GameObject& object) {
+    if (role == "star") {
+      auto* star = object.GetComponent<engine::Image>();
+      star->shape = engine::ImageShape::Icon;
+      star->icon = U'\uF005';
+      star->raycastTarget = false;
+      stars_.push_back(star);
+    } else if (role == "finishPhase") {
+      phaseIcons_.push_back(object.GetComponent<engine::Image>());
+    } else if (role == "phaseLayout") {
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 24.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    } else if (role == "repair" || role == "factor") {
+      const engine::Ref<FinishStage> owner = game_.finishStage;
+      const bool repairs = role == "repair";
+      object.GetComponent<AdButton>()->onWatch.AddListener([owner, repairs] {
+        if (FinishStage* s = owner.Get()) {
+          repairs ? s->Repair() : s->GetFactor();
+        }
+      });
+    }
+  }
+
+  void LinkFinishRoles() {
+    const auto component = [this]<class T>(const char* role) {
+      return engine::Ref<T>(roles_.at(role)->GetComponent<T>());
+    };
+    FinishStage& result = *game_.finishStage.Get();
+    result.perfectTitle = component.template operator()<engine::Text>("perfectTitle");
+    result.title = component.template operator()<engine::Text>("finishTitle");
+    result.qualityBar = component.template operator()<engine::Slider>("finishQuality");
+    result.layout = component.template operator()<engine::HorizontalLayoutGroup>("phaseLayout");
+    result.phases = phaseIcons_;
+    result.moneyText = component.template operator()<engine::Text>("finishMoney");
+    result.bonusText = component.template operator()<engine::Text>("bonusText");
+    result.repair = component.template operator()<AdButton>("repair");
+    result.factor = component.template operator()<AdButton>("factor");
+    result.factorText = component.template operator()<engine::Text>("factorText");
+    result.finish = component.template operator()<engine::Button>("finishButton");
+    result.stars = stars_;
+  }
+
   // Every role is filled exactly once (the layout check saw to it).
   void LinkRoles() {
     const auto component = [this]<class T>(const char* role) {
@@ -767,6 +822,7 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    LinkFinishRoles();
     // The real-name holder and its two panels.
     RealNameCertification& realName = *game_.realNameCertification.Get();
     realName._loginPanel = roles_.at("loginPanel");
@@ -786,6 +842,8 @@ class ScreenBuilder {
   std::vector<engine::Ref<engine::Toggle>> phases_;
   std::vector<engine::Ref<engine::Button>> badgeTabs_;
   std::vector<engine::Ref<engine::RectTransform>> badgePages_;
+  std::vector<engine::Ref<engine::Image>> stars_;
+  std::vector<engine::Ref<engine::Image>> phaseIcons_;
 };
 
 }  // namespace
@@ -837,7 +895,10 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   lathe.pencilPosition = values.pencilPosition;
   lathe.nextArea = values.nextArea;
   game.cutStage = lathe;
-  game.finishStage = part("FinishStage").AddComponent<FinishStage>();
+  FinishStage& result = part("FinishStage").AddComponent<FinishStage>();
+  result.pencilPosition = values.finishPosition;
+  result.colors = values.starColors;
+  game.finishStage = result;
   game.cheats = part("Cheats").AddComponent<Cheats>();
   Badges& badges = part("Badges").AddComponent<Badges>();
   badges.thresholds = content.scene.thresholds;

@@ -168,6 +168,21 @@ const BrokenFixture kBroken[] = {
      "badge Dawn Star", "used twice (badge names are storage keys)"},
     {"an empty badge name", [](Content& c) { c.badges.shop[1].name.clear(); }, "badges.json",
      "badge ", "letters, digits"},
+    // The result screen colours and lights a star per threshold passed.
+    {"a star colour short", [](Content& c) { c.scene.starColors.pop_back(); }, "scene.json",
+     "finishStage", "\"colors\" needs an unlit colour and one per threshold: 4 at least, 3"},
+    {"a star short",
+     [](Content& c) {
+       std::erase_if(c.layout.elements,
+                     [](const UiElementDefinition& e) { return e.name == "Star 3"; });
+     },
+     "layout.json", "", "needs a \"star\" per threshold: 3 at least, 2 given"},
+    {"a phase icon short",
+     [](Content& c) {
+       std::erase_if(c.layout.elements,
+                     [](const UiElementDefinition& e) { return e.name == "Result phase 4"; });
+     },
+     "layout.json", "", "needs a \"finishPhase\" per cutter of the pencil with most: 4"},
     {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
      "body round", "not in materials.json"},
     {"a mystery box part of a missing material",
