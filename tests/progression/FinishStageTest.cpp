@@ -55,7 +55,7 @@ TEST_F(FinishStageTest, TheIntroCountsFillsAndLightsAsTheScoreEarns) {
     const int score = r.broken ? 0 : r.score;
     EXPECT_EQ(current.score, score);
     EXPECT_EQ(stage->thresholdIndex, r.stars);
-    EXPECT_NEAR(stage->qualityBar.Get()->value(), score / 100.0f, 1e-4f);
+    EXPECT_NEAR(stage->qualityBar.Get()->value(), static_cast<float>(score) / 100.0f, 1e-4f);
     EXPECT_EQ(stage->moneyText.Get()->text, L10n::T("$") + std::to_string(score));
     EXPECT_EQ(stage->bonusText.Get()->text, L10n::T("$") + std::to_string(50 * Cutters()))
         << "the bonus counts every cutter whatever the score";
