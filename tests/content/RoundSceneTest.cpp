@@ -1,0 +1,241 @@
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "ContentFolder.h"
+#include "content/ContentLoader.h"
+#include "content/SceneAssembler.h"
+#include "crafting/Pencil.h"
+#include "desktop/AdOverlay.h"
+#include "desktop/DesktopPlugin.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/RuntimePermissions.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Data.h"
+#include "game/Game.h"
+#include "game/Set.h"
+#include "game/SetStage.h"
+#include "progression/AdButton.h"
+#include "progression/Badge.h"
+#include "progression/Badges.h"
+#include "progression/FinishStage.h"
+#include "progression/MisteryBox.h"
+#include "support/UiScreenPoint.h"
+
+namespace {
+
+// The shipped content assembled into a scene on a phone's 540 × 960 screen, started headless on
+// a fresh install behind the desktop plugin (an adult who signs in, ads that load in two seconds
+// and really show), and played by taps as a player plays it: the system grants the phone-state
+// permission when asked.
+class RoundSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Loop::Reset();
+    Data::Clear();
+    engine::RuntimePermissions::SetState("READ_PHONE_STATE", engine::PermissionState::NotRequested);
+    previousPrompt_ = engine::RuntimePermissions::SetPrompt(
+        [](std::string_view, const engine::RuntimePermissions::Answer& answer) {
+          answer(engine::PermissionAnswer::Allow);
+        });
+    plugin = &plugin::DesktopPlugin::Install({});
+    script.ScreenSize(1, 540, 960);
+    engine::Input::SetSource(&script);
+    content = ContentLoader::Load(AssetsFolder());
+    scene = SceneAssembler::Build(content);
+    driver.Step();
+    game = scene.game.Get();
+  }
+  void TearDown() override {
+    plugin::DesktopPlugin::Uninstall();
+    engine::Loop::Reset();
+    engine::Input::Reset();
+    engine::RuntimePermissions::SetPrompt(std::move(previousPrompt_));
+    engine::Log::SetEnabled(true);
+  }
+
+  // A finger down and up at the point over the next two frames, then one more frame.
+  void Tap(glm::vec2 point) {
+    script.Tap(engine::Time::frameCount() + 1, point);
+    driver.Step(3);
+  }
+  void Tap(std::string_view name) {
+    engine::GameObject& element = Element(name);
+    ASSERT_TRUE(element.activeInHierarchy()) << name << " is not on the screen";
+    Tap(UiScreenCenter(*element.GetComponent<engine::RectTransform>()));
+  }
+  engine::GameObject& Element(std::string_view name) const {
+    for (engine::RectTransform* rect :
+         game->gameObject().GetComponentsInChildren<engine::RectTransform>(true)) {
+      if (rect->gameObject().name() == name) {
+        return rect->gameObject();
+      }
+    }
+    ADD_FAILURE() << "no element " << name;
+    return game->gameObject();
+  }
+  // The consent, the permission and the sign-in, then the shelf's set slides in.
+  void StartUp() {
+    Tap("Privacy agree");
+    Tap("Permission continue");
+    driver.StepSeconds(3.0);
+  }
+  // Every cutter skipped on the lathe; the Finish stage's timeline has run.
+  void PlayToTheFinish() {
+    Tap("Play");
+    driver.StepSeconds(2.0);
+    Tap("Choose");
+    driver.StepSeconds(2.0);
+    for (int cutter = 0; cutter < 20 && game->stage == Stage::Cut; ++cutter) {
+      Tap("Skip");
+      driver.StepSeconds(1.5);
+    }
+    ASSERT_EQ(game->stage, Stage::Finish);
+    driver.StepSeconds(8.0);
+  }
+  // The bottom-left corner's distance from the bottom of the screen, in pixels.
+  static float LowerEdge(const engine::Component& element) {
+    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
+    const glm::vec4 corner = frame.toCanvas * glm::vec4(frame.rect.min, 0.0f, 1.0f);
+    return corner.y * engine::Canvas::RootOf(element.transform())->scaleFactor();
+  }
+  static float UpperEdge(const engine::Component& element) {
+    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
+    const glm::vec4 corner = frame.toCanvas * glm::vec4(frame.rect.max, 0.0f, 1.0f);
+    return corner.y * engine::Canvas::RootOf(element.transform())->scaleFactor();
+  }
+
+  plugin::DesktopPlugin* plugin = nullptr;
+  engine::ScriptedInput script;
+  engine::HeadlessDriver driver;
+  LoadedContent content;
+  GameScene scene;
+  Game* game = nullptr;
+
+ private:
+  engine::RuntimePermissions::Prompt previousPrompt_;
+};
+
+}  // namespace
+
+TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarvedPencil) {
+  StartUp();
+  ASSERT_EQ(game->stage, Stage::Set);
+  PlayToTheFinish();
+  FinishStage& result = *game->finishStage.Get();
+  ASSERT_TRUE(result.repair.Get()->gameObject().activeInHierarchy())
+      << "a skipped pencil is offered its repair";
+
+  // The repair is a countdown video of the desktop plugin, watched to its end and closed.
+  driver.StepSeconds(1.0);
+  Tap("Repair");
+  const plugin::AdOverlay* video = plugin->ads().overlay();
+  ASSERT_NE(video, nullptr) << "the repair runs a video";
+  EXPECT_EQ(video->kind(), plugin::AdOverlay::Kind::Rewarded);
+  driver.StepSeconds(plugin->settings().ads.rewardedSeconds + 0.2);
+  Tap(UiScreenCenter(video->closeControl()));
+  driver.StepSeconds(8.0);
+  Pencil& carved = *BasicBehaviour::pencil.Get();
+  EXPECT_EQ(carved.score, 100);
+  ASSERT_NE(carved.badge.Get(), nullptr) << "the finished pencil carries its badge";
+
+  const int before = Data::money();
+  Tap("Finish");
+  driver.StepSeconds(4.0);
+  EXPECT_EQ(game->stage, Stage::Set);
+  EXPECT_GT(Data::money(), before + 100) << "the score and the perfect bonus are paid";
+  EXPECT_EQ(game->moneyText.Get()->text, "$" + std::to_string(Data::money()));
+  EXPECT_EQ(Data::mistery(), 3) << "a star each";
+  const Set* shelf = BasicBehaviour::set.Get();
+  ASSERT_NE(shelf, nullptr);
+  const Pencil* slot = shelf->pencils.front().Get();
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->score, 100) << "the carved pencil is back in its slot, read from its file";
+  EXPECT_NE(slot->badge.Get(), nullptr);
+}
+
+TEST_F(RoundSceneTest, TheStagesControlsStayClearOfTheDesktopBanner) {
+  StartUp();
+  const engine::GameObject* banner = engine::GameObject::Find("DesktopAdBanner");
+  ASSERT_NE(banner, nullptr) << "the banner shows once the ads are set up";
+  const auto& strip = *banner->GetComponentInChildren<engine::Image>();
+  // Portrait phones from 9:21 to a 3:4 tablet.
+  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2520),
+                                  glm::ivec2(1080, 1920), glm::ivec2(1536, 2048)}) {
+    script.ScreenSize(engine::Time::frameCount() + 1, screen.x, screen.y);
+    driver.Step();
+    const float top = UpperEdge(strip);
+    for (const char* control : {"Play", "Mistery open", "Mistery later", "Choose", "Unlock",
+                                "Get money", "Repair", "Factor", "Retry", "Finish"}) {
+      EXPECT_GT(LowerEdge(*Element(control).GetComponent<engine::RectTransform>()), top)
+          << control << " on " << screen.x << "x" << screen.y;
+    }
+  }
+}
+
+TEST_F(RoundSceneTest, TheMysteryPrizeFliesFromTheChestOntoTheHudIcon) {
+  Data::SetMistery(12);
+  StartUp();
+  SetStage& shelf = *game->setStage.Get();
+  ASSERT_TRUE(shelf.unlockMistery.Get()->activeSelf()) << "twelve stars offer the box";
+  const int prize = shelf.mistery.Get()->badgeIndex;
+  const std::string name = game->badges.Get()->GetBadge(prize)->gameObject().name();
+  // The offer waits for a video: the spinner turns until the plugin's first one has loaded.
+  const auto& offer = *Element("Mistery open").GetComponent<engine::Button>();
+  for (int second = 0; second < 30 && !offer.interactable; ++second) {
+    driver.StepSeconds(1.0);
+  }
+  Tap("Mistery open");
+  ASSERT_NE(plugin->ads().overlay(), nullptr) << "opening is a video";
+  driver.StepSeconds(plugin->settings().ads.rewardedSeconds + 0.2);
+  Tap(UiScreenCenter(plugin->ads().overlay()->closeControl()));
+
+  const engine::Camera& camera = *engine::Camera::main();
+  const glm::vec2 icon = UiScreenCenter(*game->badgesIcon.Get()
+                                             ->transform()
+                                             .parent()
+                                             ->gameObject()
+                                             .GetComponent<engine::RectTransform>());
+  const auto shown = [&]() -> const engine::GameObject* {
+    for (Badge* badge : engine::FindObjectsOfType<Badge>()) {
+      if (badge->gameObject().name().starts_with(name) && badge != game->badgesIcon.Get() &&
+          badge->transform().parent() == nullptr) {
+        return &badge->gameObject();
+      }
+    }
+    return nullptr;
+  };
+  // The video's close, then the box bursts and the prize comes out of it.
+  for (int frame = 0; frame < 60 && shown() == nullptr; ++frame) {
+    driver.Step();
+  }
+  const engine::GameObject* copy = shown();
+  ASSERT_NE(copy, nullptr) << "the prize comes out of the chest";
+  driver.StepSeconds(MisteryBox::kPrizeGrow + MisteryBox::kPrizeShow);
+  const glm::vec3 start = camera.WorldToScreenPoint(copy->transform().position());
+  EXPECT_GT(start.z, 0.0f) << "in front of the camera";
+  EXPECT_GT(glm::distance(glm::vec2(start), icon), 100.0f) << "shown in the middle first";
+  driver.StepSeconds(MisteryBox::kPrizeFlight - 0.05);
+  ASSERT_EQ(shown(), copy);
+  const glm::vec3 landing = camera.WorldToScreenPoint(copy->transform().position());
+  EXPECT_LT(glm::distance(glm::vec2(landing), icon), 20.0f) << "lands where the icon is drawn";
+  driver.StepSeconds(0.2);
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_TRUE(game->badges.Get()->GetBadge(prize)->unlocked());
+  EXPECT_EQ(Data::badge(), prize);
+}
