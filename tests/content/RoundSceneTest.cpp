@@ -108,16 +108,13 @@ class RoundSceneTest : public testing::Test {
     ASSERT_EQ(game->stage, Stage::Finish);
     driver.StepSeconds(8.0);
   }
-  // The bottom-left corner's distance from the bottom of the screen, in pixels.
-  static float LowerEdge(const engine::Component& element) {
+  // Where an unturned element is drawn, in pixels from the bottom-left corner of the screen.
+  static engine::Rect ScreenRect(const engine::Component& element) {
     const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
-    const glm::vec4 corner = frame.toCanvas * glm::vec4(frame.rect.min, 0.0f, 1.0f);
-    return corner.y * engine::Canvas::RootOf(element.transform())->scaleFactor();
-  }
-  static float UpperEdge(const engine::Component& element) {
-    const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
-    const glm::vec4 corner = frame.toCanvas * glm::vec4(frame.rect.max, 0.0f, 1.0f);
-    return corner.y * engine::Canvas::RootOf(element.transform())->scaleFactor();
+    const float scale = engine::Canvas::RootOf(element.transform())->scaleFactor();
+    const glm::vec4 min = frame.toCanvas * glm::vec4(frame.rect.min, 0.0f, 1.0f);
+    const glm::vec4 max = frame.toCanvas * glm::vec4(frame.rect.max, 0.0f, 1.0f);
+    return {glm::vec2(min) * scale, glm::vec2(max) * scale};
   }
 
   plugin::DesktopPlugin* plugin = nullptr;
@@ -153,6 +150,20 @@ TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarved
   Pencil& carved = *BasicBehaviour::pencil.Get();
   EXPECT_EQ(carved.score, 100);
   ASSERT_NE(carved.badge.Get(), nullptr) << "the finished pencil carries its badge";
+  // Drawn on the pencil's side that faces the camera, on the screen, where no control covers it.
+  const engine::Camera& camera = *engine::Camera::main();
+  const glm::vec3 badge = camera.WorldToScreenPoint(carved.badge.Get()->transform().position());
+  const glm::vec3 body = camera.WorldToScreenPoint(carved.transform().position());
+  EXPECT_LT(badge.z, body.z - 1.0f) << "in front of the pencil, not inside it";
+  const engine::Rect screen{{0.0f, 0.0f}, {540.0f, 960.0f}};
+  EXPECT_TRUE(screen.Contains(glm::vec2(badge)));
+  for (const char* control : {"Earning plate", "Repair", "Factor", "Retry", "Finish"}) {
+    const engine::GameObject& element = Element(control);
+    EXPECT_FALSE(
+        element.activeInHierarchy() &&
+        ScreenRect(*element.GetComponent<engine::RectTransform>()).Contains(glm::vec2(badge)))
+        << control << " covers the badge";
+  }
 
   const int before = Data::money();
   Tap("Finish");
@@ -179,10 +190,10 @@ TEST_F(RoundSceneTest, TheStagesControlsStayClearOfTheDesktopBanner) {
                                   glm::ivec2(1080, 1920), glm::ivec2(1536, 2048)}) {
     script.ScreenSize(engine::Time::frameCount() + 1, screen.x, screen.y);
     driver.Step();
-    const float top = UpperEdge(strip);
+    const float top = ScreenRect(strip).max.y;
     for (const char* control : {"Play", "Mistery open", "Mistery later", "Choose", "Unlock",
                                 "Get money", "Repair", "Factor", "Retry", "Finish"}) {
-      EXPECT_GT(LowerEdge(*Element(control).GetComponent<engine::RectTransform>()), top)
+      EXPECT_GT(ScreenRect(*Element(control).GetComponent<engine::RectTransform>()).min.y, top)
           << control << " on " << screen.x << "x" << screen.y;
     }
   }
