@@ -28,6 +28,7 @@
 #include "game/Game.h"
 #include "game/SetStage.h"
 #include "progression/MisteryBox.h"
+#include "protection/PrivacyPolicy.h"
 #include "progression/PrizeBadges.h"
 
 namespace {
@@ -72,6 +73,8 @@ TEST(GpuMisteryBoxTest, TheOpenedBoxIsDrawnWithItsPartsInFlight) {
   const LoadedContent content = ContentLoader::Load(AssetsFolder());
   const GameScene scene = SceneAssembler::Build(content);
   Game& game = *scene.game.Get();
+  // The stand-in takes the panel's place, so the panel itself is put away with its object.
+  game.badges.Get()->gameObject().SetActive(false);
   auto& badges = engine::Scene::current().CreateGameObject("Prizes").AddComponent<PrizeBadges>();
   badges.mystery.push_back(&Prize("Star"));
   game.badges = badges;
@@ -83,6 +86,8 @@ TEST(GpuMisteryBoxTest, TheOpenedBoxIsDrawnWithItsPartsInFlight) {
   Data::SetMistery(12);
 
   runtime->Step(180);  // the set arrives and the box is offered
+  // The start-up's consent dialog is not part of the picture; put aside, it starts nothing further.
+  game.privacyPolicy.Get()->gameObject().SetActive(false);
   SetStage& shelf = *game.setStage.Get();
   ASSERT_TRUE(shelf.unlockMistery.Get()->activeSelf());
   MisteryBox& box = *shelf.mistery.Get();
