@@ -30,6 +30,7 @@
 #include "game/Game.h"
 #include "game/Set.h"
 #include "game/SetStage.h"
+#include "progression/Ad.h"
 #include "progression/AdButton.h"
 #include "progression/Badge.h"
 #include "progression/Badges.h"
@@ -108,6 +109,64 @@ class RoundSceneTest : public testing::Test {
     ASSERT_EQ(game->stage, Stage::Finish);
     driver.StepSeconds(8.0);
   }
+  // An offer pressed once a video is ready (its spinner turns until then), the desktop plugin's
+  // countdown watched to its end and the video closed. False when no video ran.
+  //
+  // An offer that turned ready stops asking, so after another offer's video it stays pressable
+  // while the service reports no video until its next poll; pressed then, it offers only the
+  // close button (which grants the reward). The player here waits for the service.
+  bool WatchTheVideoOf(std::string_view offer) {
+    const auto& button = *Element(offer).GetComponent<engine::Button>();
+    for (int second = 0;
+         second < 30 && !(button.interactable && BasicBehaviour::ad()->rewardReady()); ++second) {
+      driver.StepSeconds(1.0);
+    }
+    Tap(offer);
+    const plugin::AdOverlay* video = plugin->ads().overlay();
+    EXPECT_NE(video, nullptr) << offer << " runs a video";
+    if (video == nullptr) {
+      return false;
+    }
+    EXPECT_EQ(video->kind(), plugin::AdOverlay::Kind::Rewarded);
+    driver.StepSeconds(plugin->settings().ads.rewardedSeconds + 0.2);
+    Tap(UiScreenCenter(video->closeControl()));
+    return true;
+  }
+  // A round with every cutter skipped on the lathe; when the result is below 100 the repair's
+  // countdown video is watched to its end and closed. The result screen stays up for `linger`
+  // seconds before Finish is pressed. True when an interstitial runs before the shelf; it is
+  // watched and closed too.
+  bool PlayARound(double linger) {
+    PlayToTheFinish();
+    if (Element("Repair").activeInHierarchy()) {
+      if (!WatchTheVideoOf("Repair")) {
+        return false;
+      }
+      driver.StepSeconds(8.0);
+    }
+    driver.StepSeconds(linger);
+    Tap("Finish");
+    // The money and the stars fly first.
+    for (int frame = 0; frame < 600 && game->stage != Stage::Set && !plugin->ads().overlay();
+         ++frame) {
+      driver.Step();
+    }
+    const plugin::AdOverlay* interstitial = plugin->ads().overlay();
+    if (interstitial != nullptr) {
+      EXPECT_EQ(interstitial->kind(), plugin::AdOverlay::Kind::Interstitial);
+      EXPECT_FALSE(Element("Play").activeInHierarchy()) << "the shelf waits for the interstitial";
+      driver.StepSeconds(plugin->settings().ads.interstitialSeconds + 0.2);
+      Tap(UiScreenCenter(interstitial->closeControl()));
+    }
+    driver.StepSeconds(4.0);
+    EXPECT_EQ(game->stage, Stage::Set);
+    EXPECT_TRUE(Element("Play").activeInHierarchy());
+    // The return to the shelf is where the rate prompt may ask; the player puts it off.
+    if (Element("Rate prompt").activeInHierarchy()) {
+      Tap("Rate later");
+    }
+    return interstitial != nullptr;
+  }
   // Where an unturned element is drawn, in pixels from the bottom-left corner of the screen.
   static engine::Rect ScreenRect(const engine::Component& element) {
     const engine::UiFrame frame = engine::RectTransform::FrameOf(element.transform());
@@ -130,7 +189,8 @@ class RoundSceneTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarvedPencil) {
+TEST_F(RoundSceneTest,
+       ARoundRepairedAndPaidExtraByVideosReturnsToTheShelfWithMoneyStarsAndThePencil) {
   StartUp();
   ASSERT_EQ(game->stage, Stage::Set);
   PlayToTheFinish();
@@ -138,14 +198,8 @@ TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarved
   ASSERT_TRUE(result.repair.Get()->gameObject().activeInHierarchy())
       << "a skipped pencil is offered its repair";
 
-  // The repair is a countdown video of the desktop plugin, watched to its end and closed.
-  driver.StepSeconds(1.0);
-  Tap("Repair");
-  const plugin::AdOverlay* video = plugin->ads().overlay();
-  ASSERT_NE(video, nullptr) << "the repair runs a video";
-  EXPECT_EQ(video->kind(), plugin::AdOverlay::Kind::Rewarded);
-  driver.StepSeconds(plugin->settings().ads.rewardedSeconds + 0.2);
-  Tap(UiScreenCenter(video->closeControl()));
+  // The repair is a countdown video of the desktop plugin.
+  ASSERT_TRUE(WatchTheVideoOf("Repair"));
   driver.StepSeconds(8.0);
   Pencil& carved = *BasicBehaviour::pencil.Get();
   EXPECT_EQ(carved.score, 100);
@@ -165,7 +219,14 @@ TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarved
         << control << " covers the badge";
   }
 
-  const int before = Data::money();
+  // Extra money is another video, shown once the bonus count has finished on a pass.
+  int before = Data::money();
+  ASSERT_TRUE(Element("Factor").activeInHierarchy());
+  ASSERT_TRUE(WatchTheVideoOf("Factor"));
+  driver.StepSeconds(3.0);
+  EXPECT_EQ(Data::money(), before + result.GetFactorValue());
+
+  before = Data::money();
   Tap("Finish");
   driver.StepSeconds(4.0);
   EXPECT_EQ(game->stage, Stage::Set);
@@ -178,6 +239,16 @@ TEST_F(RoundSceneTest, ARepairedRoundReturnsToTheShelfWithMoneyStarsAndTheCarved
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->score, 100) << "the carved pencil is back in its slot, read from its file";
   EXPECT_NE(slot->badge.Get(), nullptr);
+}
+
+TEST_F(RoundSceneTest, AnInterstitialRunsBeforeTheShelfOnlyOnceTheLevelAndTheDelayAllow) {
+  StartUp();
+  const double delay = content.definitions.scene.interstitialDelay + 1.0;
+  ASSERT_EQ(content.definitions.scene.interstitialLevel1, 2);
+  EXPECT_FALSE(PlayARound(delay)) << "level 0";
+  EXPECT_FALSE(PlayARound(delay)) << "level 1";
+  EXPECT_TRUE(PlayARound(delay)) << "level 2, the last video long over";
+  EXPECT_FALSE(PlayARound(0.0)) << "level 3, but the interstitial ended moments ago";
 }
 
 TEST_F(RoundSceneTest, TheStagesControlsStayClearOfTheDesktopBanner) {
@@ -206,16 +277,7 @@ TEST_F(RoundSceneTest, TheMysteryPrizeFliesFromTheChestOntoTheHudIcon) {
   ASSERT_TRUE(shelf.unlockMistery.Get()->activeSelf()) << "twelve stars offer the box";
   const int prize = shelf.mistery.Get()->badgeIndex;
   const std::string name = game->badges.Get()->GetBadge(prize)->gameObject().name();
-  // The offer waits for a video: the spinner turns until the plugin's first one has loaded.
-  const auto& offer = *Element("Mistery open").GetComponent<engine::Button>();
-  for (int second = 0; second < 30 && !offer.interactable; ++second) {
-    driver.StepSeconds(1.0);
-  }
-  Tap("Mistery open");
-  ASSERT_NE(plugin->ads().overlay(), nullptr) << "opening is a video";
-  driver.StepSeconds(plugin->settings().ads.rewardedSeconds + 0.2);
-  Tap(UiScreenCenter(plugin->ads().overlay()->closeControl()));
-
+  ASSERT_TRUE(WatchTheVideoOf("Mistery open"));
   const engine::Camera& camera = *engine::Camera::main();
   const glm::vec2 icon = UiScreenCenter(*game->badgesIcon.Get()
                                              ->transform()
