@@ -33,6 +33,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -64,6 +65,10 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
+
+// How much of a badge model a cell or the HUD icon frames: the models (BadgeBuilder) are one
+// unit in radius, with a margin.
+constexpr float kBadgeExtent = 1.15f;
 
 GameObject& Object(const std::string& name, Transform* parent = nullptr) {
   GameObject& object = Scene::current().CreateGameObject(name);
@@ -704,20 +709,16 @@ class ScreenBuilder {
     }
     GameObject& cell = *roles_.at("badgeCell");
     badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
-    // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
-    // the badge is owned.
     // The highlight's check mark sits small in the corner, clear of the price.
     auto* check =
         cell.transform().Find("Check")->gameObject().GetComponent<engine::RectTransform>();
     check->anchorMin = check->anchorMax = {1.0f, 1.0f};
     check->sizeDelta = glm::vec2(36.0f);
     check->SetAnchoredPosition({-28.0f, -28.0f});
+    // Holds the badge model of a cell, drawn inside it; a model's radius is one unit.
     GameObject& place = Stretched("Place", cell);
     place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
-    auto& disc = place.AddComponent<engine::Image>();
-    disc.shape = engine::ImageShape::Circle;
-    disc.color = {1.0f, 0.79f, 0.24f, 1.0f};
-    disc.raycastTarget = false;
+    place.AddComponent<engine::ModelView>().extent = kBadgeExtent;
     badges.costPrefab =
         engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
     auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
@@ -740,9 +741,21 @@ class ScreenBuilder {
     GameObject& offerText = *roles_.at("badgesMoneyText");
     offerText.SetTag("Money");
     badges.moneyText = engine::Ref<engine::Text>(offerText.GetComponent<engine::Text>());
-    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
-    GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
-    holder.AddComponent<engine::RectTransform>();
+    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up. Its
+    // model draws at the button's left end, the label moved over to make room.
+    GameObject& button = *roles_.at("badgesIcon");
+    GameObject& holder = Object("Badge holder", &button.transform());
+    auto& icon = holder.AddComponent<engine::RectTransform>();
+    const float side = button.GetComponent<engine::RectTransform>()->sizeDelta.y - 20.0f;
+    icon.anchorMin = icon.anchorMax = {0.0f, 0.5f};
+    icon.sizeDelta = glm::vec2(side);
+    icon.SetAnchoredPosition({side * 0.5f + 10.0f, 0.0f});
+    holder.AddComponent<engine::ModelView>().extent = kBadgeExtent;
+    if (Transform* label = button.transform().Find("Label")) {
+      auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
+      rect->sizeDelta.x -= side;
+      rect->SetAnchoredPosition(rect->anchoredPosition() + glm::vec2(side * 0.5f, 0.0f));
+    }
     game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
   }
 

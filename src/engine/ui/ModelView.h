@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Cloneable.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Transform;
+
+// A 3D model shown inside a UI rectangle: the mesh renderers among its object's descendants are
+// drawn in its place in the UI order, through a perspective camera of its own that looks along
+// the element's local +z at its origin, clipped to the rectangle's pixels. The model keeps depth
+// among its own faces and shows whole over the UI drawn before it. Renderers drawn here are left
+// out of the world's pass, so a model parented under a UI element appears only in it.
+//
+// The camera frames `extent` model units around the origin (in the element's local space, before
+// its canvas scale) within the nearer edge of the rectangle; scaling or moving the rectangle, or
+// any element above it, scales or moves the model with it.
+class ModelView final : public Cloneable<ModelView, Graphic> {
+ public:
+  ModelView() { raycastTarget = false; }
+
+  float extent = 1.0f;
+  float fieldOfView = 20.0f;  // vertical, degrees
+
+ protected:
+  void Submit(UiDrawContext& context) override;
+
+ private:
+  void DrawTree(Renderer& renderer, std::uint32_t view, const Transform& node,
+                const glm::mat4& toView) const;
+};
+
+}  // namespace engine
