@@ -66,10 +66,6 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
 
-// How much of a badge model a cell or the HUD icon frames: the models (BadgeBuilder) are one
-// unit in radius, with a margin.
-constexpr float kBadgeExtent = 1.15f;
-
 GameObject& Object(const std::string& name, Transform* parent = nullptr) {
   GameObject& object = Scene::current().CreateGameObject(name);
   if (parent != nullptr) {
@@ -679,6 +675,14 @@ class ScreenBuilder {
   std::vector<std::pair<engine::Ref<AdButton>, std::string>> offers_;
   // --- End of the ad offers ---
 
+  // Where a badge model shows on the screen: framed with a margin (the models are one unit in
+  // radius, BadgeBuilder) and seen a little from above and aside, so that it reads as a solid.
+  static void BadgeView(GameObject& holder) {
+    auto& view = holder.AddComponent<engine::ModelView>();
+    view.extent = 1.15f;
+    view.angles = {18.0f, -14.0f, 0.0f};
+  }
+
   // The badges panel: its tabs and pages in file order (each page lines up its cells in a row).
   void LinkBadgeRole(const std::string& role, GameObject& object) {
     if (role == "badgeTab") {
@@ -718,7 +722,7 @@ class ScreenBuilder {
     // Holds the badge model of a cell, drawn inside it; a model's radius is one unit.
     GameObject& place = Stretched("Place", cell);
     place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
-    place.AddComponent<engine::ModelView>().extent = kBadgeExtent;
+    BadgeView(place);
     badges.costPrefab =
         engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
     auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
@@ -746,15 +750,17 @@ class ScreenBuilder {
     GameObject& button = *roles_.at("badgesIcon");
     GameObject& holder = Object("Badge holder", &button.transform());
     auto& icon = holder.AddComponent<engine::RectTransform>();
-    const float side = button.GetComponent<engine::RectTransform>()->sizeDelta.y - 20.0f;
+    const float side = button.GetComponent<engine::RectTransform>()->sizeDelta.y * 0.55f;
+    constexpr float kMargin = 8.0f;
     icon.anchorMin = icon.anchorMax = {0.0f, 0.5f};
     icon.sizeDelta = glm::vec2(side);
-    icon.SetAnchoredPosition({side * 0.5f + 10.0f, 0.0f});
-    holder.AddComponent<engine::ModelView>().extent = kBadgeExtent;
+    icon.SetAnchoredPosition({kMargin + side * 0.5f, 0.0f});
+    BadgeView(holder);
     if (Transform* label = button.transform().Find("Label")) {
       auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
-      rect->sizeDelta.x -= side;
-      rect->SetAnchoredPosition(rect->anchoredPosition() + glm::vec2(side * 0.5f, 0.0f));
+      rect->sizeDelta.x -= side + kMargin;
+      rect->SetAnchoredPosition(rect->anchoredPosition() +
+                                glm::vec2((side + kMargin) * 0.5f, 0.0f));
     }
     game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
   }

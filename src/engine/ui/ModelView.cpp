@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -45,7 +46,8 @@ void ModelView::Submit(UiDrawContext& context) {
   // the rectangle is narrower than tall.
   const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
   const float distance = extent / (halfHeight * std::min(camera.aspect(), 1.0f));
-  camera.position = {0.0f, 0.0f, -distance};
+  camera.rotation = Euler(angles);
+  camera.position = camera.rotation * glm::vec3(0.0f, 0.0f, -distance);
   camera.nearClipPlane = distance * 0.1f;
   camera.farClipPlane = distance * 2.0f;
   const std::uint32_t view = context.renderer->AddView(camera, viewport, context.sortingOrder);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Cloneable.h"
 #include "engine/ui/Graphic.h"
@@ -18,14 +19,16 @@ class Transform;
 // out of the world's pass, so a model parented under a UI element appears only in it.
 //
 // The camera frames `extent` model units around the origin (in the element's local space, before
-// its canvas scale) within the nearer edge of the rectangle; scaling or moving the rectangle, or
-// any element above it, scales or moves the model with it.
+// its canvas scale) within the nearer edge of the rectangle, from the side that `angles` (Euler
+// degrees) turn it to about the origin; scaling or moving the rectangle, or any element above it,
+// scales or moves the model with it.
 class ModelView final : public Cloneable<ModelView, Graphic> {
  public:
   ModelView() { raycastTarget = false; }
 
   float extent = 1.0f;
   float fieldOfView = 20.0f;  // vertical, degrees
+  glm::vec3 angles{0.0f};
 
  protected:
   void Submit(UiDrawContext& context) override;

@@ -131,5 +131,18 @@ TEST_F(GpuModelView, ClipsItsModelToItsRectangle) {
   EXPECT_EQ(pixels.At(34, 24), glm::u8vec4(0, 0, 0, 255));
 }
 
+// Turned by its angles, the camera sees the model from that side: a flat quad seen edge-on from
+// its right shows nothing, while its front, a quarter turn short of that, fills the view.
+TEST_F(GpuModelView, AnglesTurnTheCameraAboutTheModel) {
+  GameObject& holder = AddElement("View", {0.25f, 0.25f}, {0.75f, 0.75f});
+  ModelView& view = holder.AddComponent<ModelView>();
+  view.extent = 2.0f;
+  AddQuad(holder, 1.0f, 0.0f, {0.0f, 1.0f, 0.0f, 1.0f});
+  view.angles = {0.0f, 60.0f, 0.0f};
+  EXPECT_TRUE(Greenest(Frame().At(32, 32)));
+  view.angles = {0.0f, 90.0f, 0.0f};
+  EXPECT_EQ(Frame().At(32, 32), glm::u8vec4(0, 0, 0, 255));
+}
+
 }  // namespace
 }  // namespace engine::test
