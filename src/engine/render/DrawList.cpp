@@ -114,6 +114,18 @@ void DrawList::AddViewMesh(std::uint32_t view, const GpuMesh* mesh, std::uint32_
   item.view = view;
 }
 
+void DrawList::AddViewParticles(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                                const Material& material, const GpuTexture* texture) {
+  ENGINE_ASSERT(view >= 1 && view <= views_.size(),
+                "Renderer::DrawParticlesInView: the view was not added this frame");
+  const std::size_t before = items_.size();
+  AddParticles(vertices, material, texture, views_[view - 1].sortingOrder);
+  if (items_.size() > before) {
+    items_.back().layer = RenderLayer::UI;
+    items_.back().view = view;
+  }
+}
+
 void DrawList::Sort(const glm::mat4& view) {
   for (DrawItem& item : items_) {
     item.depth = (view * glm::vec4(item.sortPoint, 1.0f)).z;

@@ -63,6 +63,8 @@ class DrawList {
   std::uint32_t AddView(const DrawView& view);
   void AddViewMesh(std::uint32_t view, const GpuMesh* mesh, std::uint32_t first,
                    std::uint32_t count, const Material& material, const glm::mat4& world);
+  void AddViewParticles(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                        const Material& material, const GpuTexture* texture);
 
   // Layers in order; opaque by queue then submission; transparent by sorting order, queue, then
   // farthest first from the view; UI by sorting order then submission. Submission order breaks

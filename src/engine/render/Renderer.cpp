@@ -86,6 +86,15 @@ void Renderer::DrawInView(std::uint32_t view, const std::shared_ptr<const Mesh>&
   }
 }
 
+void Renderer::DrawParticlesInView(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                                   const Material& material) {
+  State& s = *state_;
+  if (view == 0 || !s.backend.active() || vertices.size() < 4) {
+    return;
+  }
+  s.list.AddViewParticles(view, vertices, material, s.backend.Upload(material.mainTexture()));
+}
+
 void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, const Material& material,
                              int sortingOrder) {
   State& s = *state_;

@@ -109,6 +109,9 @@ class Renderer {
   // Sub-mesh subMesh of the mesh in a view; world places it in the view camera's space.
   void DrawInView(std::uint32_t view, const std::shared_ptr<const Mesh>& mesh, int subMesh,
                   const Material& material, const glm::mat4& world);
+  // Particles in a view, their centres in the view camera's space.
+  void DrawParticlesInView(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                           const Material& material);
 
   // Clears to the background, draws the list from the camera and empties the list. The target is
   // the window's back buffer of camera.pixelWidth × pixelHeight pixels when null.

@@ -3,24 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
-namespace {
-
-glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::scale(
-      glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()),
-      t.localScale());
-}
-
-}  // namespace
 
 void ModelView::Submit(UiDrawContext& context) {
   // The rectangle's pixels: the bounds of its corners as the canvas places and scales them.
@@ -50,21 +41,21 @@ void ModelView::Submit(UiDrawContext& context) {
   camera.position = camera.rotation * glm::vec3(0.0f, 0.0f, -distance);
   camera.nearClipPlane = distance * 0.1f;
   camera.farClipPlane = distance * 2.0f;
-  const std::uint32_t view = context.renderer->AddView(camera, viewport, context.sortingOrder);
   const Transform& self = transform();
+  Pass pass{*context.renderer, context.renderer->AddView(camera, viewport, context.sortingOrder),
+            self.worldToLocalMatrix()};
   for (int i = 0; i < self.childCount(); ++i) {
-    DrawTree(*context.renderer, view, self.GetChild(i), glm::mat4(1.0f));
+    DrawTree(pass, self.GetChild(i), glm::mat4(1.0f));
   }
 }
 
 // Walks the active descendants with the matrix from each one's parent to the element; every
-// renderer found is claimed, drawn or not, so none shows in the world instead.
-void ModelView::DrawTree(Renderer& renderer, std::uint32_t view, const Transform& node,
-                         const glm::mat4& toView) const {
+// renderer and particle system found is claimed, drawn or not, so none shows in the world instead.
+void ModelView::DrawTree(Pass& pass, const Transform& node, const glm::mat4& toView) {
   if (!node.gameObject().activeSelf()) {
     return;
   }
-  const glm::mat4 world = toView * LocalMatrix(node);
+  const glm::mat4 world = toView * node.localMatrix();
   if (auto* meshRenderer = node.GetComponent<MeshRenderer>();
       meshRenderer != nullptr && meshRenderer->enabled()) {
     meshRenderer->ClaimForView();
@@ -72,14 +63,33 @@ void ModelView::DrawTree(Renderer& renderer, std::uint32_t view, const Transform
     if (const std::shared_ptr<const Mesh> mesh = filter ? filter->sharedMesh() : nullptr) {
       for (int i = 0; i < mesh->subMeshCount(); ++i) {
         if (const Material* material = meshRenderer->DrawnMaterial(i)) {
-          renderer.DrawInView(view, mesh, i, *material, world);
+          pass.renderer.DrawInView(pass.view, mesh, i, *material, world);
         }
       }
     }
   }
-  for (int i = 0; i < node.childCount(); ++i) {
-    DrawTree(renderer, view, node.GetChild(i), world);
+  if (auto* system = node.GetComponent<ParticleSystem>(); system != nullptr && system->enabled()) {
+    system->ClaimForView();
+    DrawParticles(pass, *system);
   }
+  for (int i = 0; i < node.childCount(); ++i) {
+    DrawTree(pass, node.GetChild(i), world);
+  }
+}
+
+void ModelView::DrawParticles(Pass& pass, ParticleSystem& system) {
+  const auto* look = system.GetComponent<ParticleSystemRenderer>();
+  if (pass.view == 0 || look == nullptr || !look->sharedMaterial() || system.particleCount() == 0) {
+    return;
+  }
+  const std::span<const ParticleVertex> world = system.BuildVertices();
+  const float scale = glm::length(glm::vec3(pass.worldToView[0]));
+  particles_.assign(world.begin(), world.end());
+  for (ParticleVertex& v : particles_) {
+    v.center = glm::vec3(pass.worldToView * glm::vec4(v.center, 1.0f));
+    v.corner *= scale;
+  }
+  pass.renderer.DrawParticlesInView(pass.view, particles_, *look->sharedMaterial());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -10,13 +11,15 @@
 
 namespace engine {
 
+class ParticleSystem;
 class Transform;
 
-// A 3D model shown inside a UI rectangle: the mesh renderers among its object's descendants are
-// drawn in its place in the UI order, through a perspective camera of its own that looks along
-// the element's local +z at its origin, clipped to the rectangle's pixels. The model keeps depth
-// among its own faces and shows whole over the UI drawn before it. Renderers drawn here are left
-// out of the world's pass, so a model parented under a UI element appears only in it.
+// A 3D model shown inside a UI rectangle: the mesh renderers and particle systems among its
+// object's descendants are drawn in its place in the UI order, through a perspective camera of its
+// own that looks along the element's local +z at its origin, clipped to the rectangle's pixels. The
+// model keeps depth among its own faces and shows whole over the UI drawn before it. Renderers
+// drawn here are left out of the world's passes, so a model parented under a UI element appears
+// only in it.
 //
 // The camera frames `extent` model units around the origin (in the element's local space, before
 // its canvas scale) within the nearer edge of the rectangle, from the side that `angles` (Euler
@@ -34,8 +37,16 @@ class ModelView final : public Cloneable<ModelView, Graphic> {
   void Submit(UiDrawContext& context) override;
 
  private:
-  void DrawTree(Renderer& renderer, std::uint32_t view, const Transform& node,
-                const glm::mat4& toView) const;
+  struct Pass {
+    Renderer& renderer;
+    std::uint32_t view;
+    glm::mat4 worldToView;  // particles are simulated in the world
+  };
+  void DrawTree(Pass& pass, const Transform& node, const glm::mat4& toView);
+  void DrawParticles(Pass& pass, ParticleSystem& system);
+
+  // The particles moved into the view's space; kept, so a steady frame allocates nothing.
+  std::vector<ParticleVertex> particles_;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/FxWorld.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -74,7 +77,11 @@ class GpuModelView : public GpuFixture {
   }
 
   const PixelBuffer& Frame() {
-    RenderWorld::Render(renderer_, kSize, kSize, &target_, &UiSystem::Draw);
+    // As the runtime draws a frame: the UI, then the particles, then the world.
+    RenderWorld::Render(renderer_, kSize, kSize, &target_, [](Renderer& renderer) {
+      UiSystem::Draw(renderer);
+      FxWorld::Submit(renderer);
+    });
     target_.ReadPixels(pixels_);
     return pixels_;
   }
@@ -129,6 +136,28 @@ TEST_F(GpuModelView, ClipsItsModelToItsRectangle) {
   EXPECT_TRUE(Greenest(pixels.At(30, 30)));
   EXPECT_EQ(pixels.At(14, 24), glm::u8vec4(0, 0, 0, 255));
   EXPECT_EQ(pixels.At(34, 24), glm::u8vec4(0, 0, 0, 255));
+}
+
+// A particle under the view is drawn in it, where the model's place is, and not in the world.
+TEST_F(GpuModelView, DrawsTheParticlesUnderItInItsRectangle) {
+  GameObject& holder = AddElement("View", {0.5f, 0.5f}, {1.0f, 1.0f});
+  holder.AddComponent<ModelView>().extent = 2.0f;
+  GameObject& sparks = Scene::current().CreateGameObject("Sparks");
+  sparks.transform().SetParent(&holder.transform(), false);
+  ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
+  system.main.playOnAwake = false;
+  system.main.startSpeed = 0.0f;
+  system.main.startSize = 1.0f;
+  system.main.startColor = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+  system.shape.type = ParticleShapeType::None;
+  sparks.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(
+      std::make_shared<Material>("Particles"));
+  system.Emit(1);
+  const PixelBuffer& pixels = Frame();
+  EXPECT_GT(pixels.At(48, 48).x, 100);
+  EXPECT_EQ(pixels.At(40, 40), glm::u8vec4(0, 0, 0, 255))
+      << "half a unit wide, a quarter of the view";
+  EXPECT_EQ(pixels.At(30, 30), glm::u8vec4(0, 0, 0, 255)) << "the world's pass drew the particle";
 }
 
 // Turned by its angles, the camera sees the model from that side: a flat quad seen edge-on from
