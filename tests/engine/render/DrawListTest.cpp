@@ -118,7 +118,7 @@ TEST(DrawList, ViewMeshesStayTogetherInTheUiLayerAtTheirViewsPlace) {
   const QuadVertex quad[4] = {};
   list.AddMesh(nullptr, 0, 3, opaque, glm::mat4(1.0f), glm::vec3(0.0f), 0);
   list.AddQuads(quad, nullptr, glm::mat4(1.0f), RenderLayer::UI, 2);
-  const std::uint32_t view = list.AddView({.viewport = {1, 2, 30, 40}, .sortingOrder = 2});
+  const std::uint32_t view = list.AddView({.camera = {}, .viewport = {1, 2, 30, 40}, .sortingOrder = 2});
   list.AddViewMesh(view, nullptr, 0, 3, opaque, glm::mat4(1.0f));
   list.AddViewMesh(view, nullptr, 3, 6, opaque, glm::mat4(1.0f));
   list.AddQuads(quad, nullptr, glm::mat4(1.0f), RenderLayer::UI, 2);
