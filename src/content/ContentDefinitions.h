@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -169,6 +170,21 @@ struct SceneValues {
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };
 
+// One named colour of the UI palette (palette.json, docs/art-direction.md).
+struct PaletteColorDefinition {
+  std::string name;
+  glm::vec4 color{1.0f};
+};
+
+// The colours every screen is drawn with; the screen builder takes the colours of its own
+// controls (checks, bar fills, knobs, the highlight band's colour-blind-safe paint) from here.
+struct PaletteDefinition {
+  std::string file;
+  std::vector<PaletteColorDefinition> colors;
+
+  const PaletteColorDefinition* Find(std::string_view name) const;
+};
+
 struct Content {
   std::vector<MaterialDefinition> materials;
   std::vector<BodyDefinition> bodies;
@@ -177,6 +193,7 @@ struct Content {
   EnvironmentDefinition environment;
   SceneValues scene;
   LayoutDefinition layout;
+  PaletteDefinition palette;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;
   const BodyDefinition* FindBody(const std::string& name) const;

@@ -37,6 +37,10 @@ template <>
 std::span<const ContentField<UiElementDefinition>> FieldsOf<UiElementDefinition>();
 template <>
 std::span<const ContentField<LayoutDefinition>> FieldsOf<LayoutDefinition>();
+template <>
+std::span<const ContentField<PaletteColorDefinition>> FieldsOf<PaletteColorDefinition>();
+template <>
+std::span<const ContentField<PaletteDefinition>> FieldsOf<PaletteDefinition>();
 
 template <class D>
 constexpr std::string_view kEntryKind = "";
@@ -60,3 +64,5 @@ template <>
 inline constexpr std::string_view kEntryKind<CameraFraming> = "camera";
 template <>
 inline constexpr std::string_view kEntryKind<UiElementDefinition> = "element";
+template <>
+inline constexpr std::string_view kEntryKind<PaletteColorDefinition> = "colour";

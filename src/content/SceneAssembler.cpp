@@ -172,7 +172,8 @@ void BuildEffects() {
 // every text.
 class ScreenBuilder {
  public:
-  ScreenBuilder(const LayoutDefinition& layout, Game& game) : layout_(layout), game_(game) {}
+  ScreenBuilder(const Content& content, Game& game)
+      : layout_(content.layout), palette_(content.palette), game_(game) {}
 
   // Elements of a stage go on a canvas under the stage's object, drawn below the screen's own.
   void AddStage(std::string_view stage, GameObject& object) {
@@ -225,10 +226,7 @@ class ScreenBuilder {
     if (element.kind == "text") {
       Label(object, element, engine::HorizontalAlign::Center);
     } else if (element.kind == "button") {
-      Background(object, element);
-      auto& button = object.AddComponent<engine::Button>();
-      button.onClick.AddListener(Action(element.action));
-      Label(Stretched("Label", object), element, engine::HorizontalAlign::Center);
+      ButtonFace(object, element);
     } else if (element.kind == "toggle") {
       Toggle(object, element);
     } else if (element.kind == "slider") {
@@ -254,11 +252,55 @@ class ScreenBuilder {
   static engine::Image& Background(GameObject& object, const UiElementDefinition& element) {
     auto& image = object.AddComponent<engine::Image>();
     image.color = element.color;
-    if (element.cornerRadius > 0.0f) {
+    if (element.kind == "image" && !element.icon.empty()) {
+      image.shape = engine::ImageShape::Icon;
+      image.icon = LayoutChecker::IconCodePoint(element.icon);
+    } else if (element.cornerRadius > 0.0f) {
       image.shape = engine::ImageShape::RoundedRectangle;
       image.cornerRadius = element.cornerRadius;
     }
     return image;
+  }
+
+  // A button stands on its shadow; its face, icon and label are children, so that they hide with
+  // it and a press anywhere on them reaches it.
+  void ButtonFace(GameObject& object, const UiElementDefinition& element) {
+    if (element.shadow > 0.0f) {
+      GameObject& shadow = Stretched("Shadow", object);
+      shadow.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -element.shadow});
+      auto& image = Background(shadow, element);
+      image.color = element.shadowColor;
+      image.raycastTarget = false;
+    }
+    auto& button = object.AddComponent<engine::Button>();
+    button.targetGraphic = Background(Stretched("Face", object), element);
+    button.onClick.AddListener(Action(element.action));
+    const float height = element.size.y;
+    GameObject& label = Stretched("Label", object);
+    if (!element.icon.empty()) {
+      GameObject& glyph = Object("Icon", &object.transform());
+      auto& rect = glyph.AddComponent<engine::RectTransform>();
+      rect.sizeDelta = glm::vec2(height * kIconShare);
+      auto& icon = glyph.AddComponent<engine::Image>();
+      icon.shape = engine::ImageShape::Icon;
+      icon.icon = LayoutChecker::IconCodePoint(element.icon);
+      icon.color = element.textColor;
+      icon.raycastTarget = false;
+      if (!element.text.empty()) {
+        // The icon leads, the label takes the rest of the face.
+        rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+        rect.SetAnchoredPosition({height * 0.6f, 0.0f});
+        auto* labelRect = label.GetComponent<engine::RectTransform>();
+        labelRect->sizeDelta = {-height * 0.9f, 0.0f};
+        labelRect->SetAnchoredPosition({height * 0.45f, 0.0f});
+      }
+    }
+    Label(label, element, engine::HorizontalAlign::Center);
+  }
+
+  glm::vec4 PaletteColor(std::string_view name) const {
+    const PaletteColorDefinition* color = palette_.Find(name);
+    return color != nullptr ? color->color : glm::vec4(1.0f);
   }
 
   static engine::Text& Label(GameObject& object, const UiElementDefinition& element,
@@ -269,7 +311,7 @@ class ScreenBuilder {
     text.horizontal = align;
     text.vertical = engine::VerticalAlign::Middle;
     text.raycastTarget = false;
-    text.color = element.kind == "text" ? element.color : glm::vec4(0.15f, 0.13f, 0.12f, 1.0f);
+    text.color = element.kind == "text" ? element.color : element.textColor;
     // Texts the game writes itself (the balance, the flights, the frame rate) are not looked up.
     if (element.text.empty()) {
       object.SetTag("IgnoreTranslate");
@@ -283,14 +325,31 @@ class ScreenBuilder {
     GameObject& label = Stretched("Label", object);
     label.GetComponent<engine::RectTransform>()->sizeDelta = {-80.0f, 0.0f};
     Label(label, element, engine::HorizontalAlign::Left);
-    GameObject& box = Object("Check", &object.transform());
-    auto& rect = box.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
-    rect.sizeDelta = glm::vec2(element.size.y * 0.6f);
-    rect.SetAnchoredPosition({-element.size.y * 0.5f, 0.0f});
-    auto& check = box.AddComponent<engine::Image>();
-    check.shape = engine::ImageShape::Circle;
-    check.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    // A labelled toggle shows its state as a check in a round box at its end; a mark without a
+    // label (a phase) shows the check alone, in its own colour.
+    const bool labelled = !element.text.empty();
+    const auto place = [&](GameObject& mark, float share) {
+      auto& rect = mark.AddComponent<engine::RectTransform>();
+      if (labelled) {
+        rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
+        rect.SetAnchoredPosition({-element.size.y * 0.5f, 0.0f});
+      }
+      rect.sizeDelta = glm::vec2(element.size.y * share);
+    };
+    if (labelled) {
+      GameObject& box = Object("Box", &object.transform());
+      place(box, 0.6f);
+      auto& round = box.AddComponent<engine::Image>();
+      round.shape = engine::ImageShape::Circle;
+      round.color = PaletteColor("paper");
+      round.raycastTarget = false;
+    }
+    GameObject& mark = Object("Check", &object.transform());
+    place(mark, labelled ? 0.45f : kIconShare);
+    auto& check = mark.AddComponent<engine::Image>();
+    check.shape = engine::ImageShape::Icon;
+    check.icon = LayoutChecker::IconCodePoint("check");
+    check.color = labelled ? PaletteColor("actionDeep") : element.textColor;
     check.raycastTarget = false;
     toggle.graphic = check;
     const engine::Ref<Game> game(&game_);
@@ -320,7 +379,9 @@ class ScreenBuilder {
     fillRect.anchorMax = {0.0f, 1.0f};
     fillRect.sizeDelta = {0.0f, 0.0f};
     auto& fillImage = fill.AddComponent<engine::Image>();
-    fillImage.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    fillImage.shape = engine::ImageShape::RoundedRectangle;
+    fillImage.cornerRadius = element.size.y * 0.5f;
+    fillImage.color = PaletteColor("actionDeep");
     fillImage.raycastTarget = false;
     GameObject& handle = Object("Handle", &object.transform());
     auto& handleRect = handle.AddComponent<engine::RectTransform>();
@@ -329,7 +390,7 @@ class ScreenBuilder {
     handleRect.sizeDelta = {element.size.y * 1.6f, element.size.y * 0.6f};
     auto& knob = handle.AddComponent<engine::Image>();
     knob.shape = engine::ImageShape::Circle;
-    knob.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    knob.color = PaletteColor("paper");
     knob.raycastTarget = false;
     slider.fillRect = fillRect;
     slider.handleRect = handleRect;
@@ -441,6 +502,10 @@ class ScreenBuilder {
     if (role == "moneyButton") {
       object.AddComponent<AdButton>();
     }
+    if (role == "wave") {
+      // The flash is a ring of light spreading from the target, not a sheet.
+      object.GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
+    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -485,7 +550,11 @@ class ScreenBuilder {
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
   }
 
+  // Icons take this share of their button's height.
+  static constexpr float kIconShare = 0.6f;
+
   const LayoutDefinition& layout_;
+  const PaletteDefinition& palette_;
   Game& game_;
   std::map<std::string, GameObject*, std::less<>> built_;
   std::map<std::string, GameObject*, std::less<>> roles_;
@@ -560,7 +629,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   // Every shaving the lathe throws is a copy of this one.
   game.spiralPrefab = ShavingTemplate::Build();
 
-  ScreenBuilder screen(content.layout, game);
+  ScreenBuilder screen(content, game);
   screen.AddStage("set", shelf.gameObject());
   screen.AddStage("pencil", game.pencilStage.Get()->gameObject());
   screen.AddStage("cut", game.cutStage.Get()->gameObject());

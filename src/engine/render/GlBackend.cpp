@@ -390,6 +390,10 @@ void GlBackend::Draw(const DrawList& list, const CameraView& camera, const glm::
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // One query per frame; each call returns and clears one recorded error.
+  while (glGetError() != GL_NO_ERROR) {
+    ++pending_.glErrors;
+  }
 }
 
 RenderStats GlBackend::FinishFrame() {
