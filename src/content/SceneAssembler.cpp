@@ -34,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WorldText.h"
+#include "game/Accessibility.h"
 #include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/Localization.h"
@@ -363,6 +364,11 @@ class ScreenBuilder {
         if (Settings* s = SettingsOf(game))
           s->ToggleVibro(on);
       });
+    } else if (const auto option = kOptions.find(element.role); option != kOptions.end()) {
+      toggle.onValueChanged.AddListener([game, call = option->second](bool on) {
+        if (Settings* s = SettingsOf(game))
+          (s->*call)(on);
+      });
     }
   }
 
@@ -530,6 +536,10 @@ class ScreenBuilder {
     settings.soundToggle = component.template operator()<engine::Toggle>("soundToggle");
     settings.vibroToggle = component.template operator()<engine::Toggle>("vibroToggle");
     settings.zoomSlider = component.template operator()<engine::Slider>("zoomSlider");
+    settings.largeTextToggle = component.template operator()<engine::Toggle>("largeTextToggle");
+    settings.safeBandToggle = component.template operator()<engine::Toggle>("safeBandToggle");
+    settings.reducedMotionToggle =
+        component.template operator()<engine::Toggle>("reducedMotionToggle");
     settings.resetPanel = roles_.at("resetPanel");
     SetStage& shelf = *game_.setStage.Get();
     shelf.setText = component.template operator()<engine::Text>("setText");
@@ -550,6 +560,12 @@ class ScreenBuilder {
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
   }
 
+  // The accessibility switches of the settings panel, by their roles.
+  inline static const std::map<std::string_view, void (Settings::*)(bool)> kOptions = {
+      {"largeTextToggle", &Settings::ToggleLargeText},
+      {"safeBandToggle", &Settings::ToggleSafeBand},
+      {"reducedMotionToggle", &Settings::ToggleReducedMotion},
+  };
   // Icons take this share of their button's height.
   static constexpr float kIconShare = 0.6f;
 
@@ -629,6 +645,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   // Every shaving the lathe throws is a copy of this one.
   game.spiralPrefab = ShavingTemplate::Build();
 
+  Accessibility::ApplyTextSize();
   ScreenBuilder screen(content, game);
   screen.AddStage("set", shelf.gameObject());
   screen.AddStage("pencil", game.pencilStage.Get()->gameObject());

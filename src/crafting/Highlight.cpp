@@ -1,5 +1,7 @@
 #include "crafting/Highlight.h"
 
+#include "game/Accessibility.h"
+
 #include <algorithm>
 
 #include "crafting/Craftable.h"
@@ -40,7 +42,8 @@ void Highlight::Show(const Cutter& cutter) {
   if (engine::MeshRenderer* renderer = rend.Get()) {
     std::shared_ptr<engine::Material> material = renderer->material();
     if (material) {
-      material->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, kFaintest));
+      const glm::vec3 paint = Accessibility::safeBand() ? safeColor : glm::vec3(1.0f);
+      material->SetColor(glm::vec4(paint, kFaintest));
       fade_ = engine::Tweens::To([material] { return material->color().w; },
                                  [material](float alpha) {
                                    glm::vec4 color = material->color();

@@ -22,6 +22,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "game/Accessibility.h"
 #include "game/Data.h"
 #include "game/Game.h"
 #include "game/SetStage.h"
@@ -101,13 +102,15 @@ class GpuScreens : public testing::TestWithParam<Display> {
   }
 
   void Audit(const std::string& screen, const Language& language) {
-    SCOPED_TRACE(screen + " in " + language.code + " on " + GetParam().name);
+    const bool larger = Accessibility::largeText();
+    SCOPED_TRACE(screen + " in " + language.code + " on " + GetParam().name +
+                 (larger ? " with larger text" : ""));
     EXPECT_EQ(glErrors, 0);
     const glm::vec2 screenSize(GetParam().width, GetParam().height);
     for (const std::string& problem : ScreenAudit::Problems(screenSize, GetParam().safeArea)) {
       ADD_FAILURE() << problem;
     }
-    if (GetParam().pictures) {
+    if (GetParam().pictures && !larger) {
       const float area = ScreenAudit::TextArea();
       if (std::string(language.code) == "en") {
         Capture(screen + ".png");
@@ -178,6 +181,11 @@ TEST_P(GpuScreens, EveryScreenFitsInEveryLanguage) {
   for (const Language& language : kLanguages) {
     PlayThrough(language);
   }
+  // Every text must still fit at the larger size the settings panel offers.
+  for (const Language& language : kLanguages) {
+    Accessibility::SetLargeText(true);
+    PlayThrough(language);
+  }
   // The second picture of each screen is in the language whose texts take the most room.
   for (const Language& language : kLanguages) {
     std::set<std::string> pictured;
@@ -193,8 +201,8 @@ TEST_P(GpuScreens, EveryScreenFitsInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gpu, GpuScreens, testing::ValuesIn(kDisplays),
-                         [](const testing::TestParamInfo<Display>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Display>& shown) {
+                           return std::string(shown.param.name);
                          });
 
 }  // namespace
