@@ -126,7 +126,9 @@ struct EnvironmentDefinition {
   glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
   glm::vec4 lightColor{1.0f};
   float lightIntensity = 1.0f;
+  // The hemisphere ambient: faces turned up get `ambient`, faces turned down `groundAmbient`.
   glm::vec4 ambient{0.3f, 0.3f, 0.3f, 1.0f};
+  glm::vec4 groundAmbient{0.25f, 0.24f, 0.22f, 1.0f};
   float groundHeight = 0.0f;  // shavings and broken pieces land here
   std::string groundMaterial;
   std::vector<BoxDefinition> boxes;  // workbench, shelf boards

@@ -98,6 +98,9 @@ void BuildWorkshop(const LoadedContent& content) {
   engine::Light& sun = light.AddComponent<engine::Light>();
   sun.color = glm::vec3(environment.lightColor);
   sun.intensity = environment.lightIntensity;
+  sun.setsAmbient = true;
+  sun.skyAmbient = glm::vec3(environment.ambient);
+  sun.groundAmbient = glm::vec3(environment.groundAmbient);
   light.transform().LookAt(environment.lightDirection);
 
   GameObject& workshop = Object("Workshop");

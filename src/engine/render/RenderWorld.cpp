@@ -73,6 +73,9 @@ void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
   if (!all.lights.empty()) {
     const Light& light = *all.lights.front();
     renderer.SetLight({light.transform().forward(), light.color, light.intensity});
+    if (light.setsAmbient) {
+      renderer.SetAmbient({light.skyAmbient, light.groundAmbient});
+    }
   }
   for (MeshRenderer* meshRenderer : all.renderers) {
     const MeshFilter* filter = meshRenderer->GetComponent<MeshFilter>();
