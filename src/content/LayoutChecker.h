@@ -57,15 +57,61 @@ class LayoutChecker {
       {"phase", "toggle", true},
       {"wave", "image"},
       {"finger", "image"},
+      // The consent, permission, rate, quit and debug panels.
+      {"privacyPolicy", "panel"},
+      {"consentText", "text"},
+      {"runtimePermissions", "panel"},
+      {"rate", "panel"},
+      {"quitGame", "panel"},
+      {"cheatsButtons", "panel"},
+      // The mystery box's offer and decline.
+      {"misteryUnlock", "button"},
+      {"misteryLose", "button"},
+      // The real-name panels.
+      {"realNameCertification", "panel"},
+      {"loginPanel", "panel"},
+      {"gotItPanel", "panel"},
   };
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
-  // closing, the settings panel's own buttons, and the stages' buttons.
+  // closing, the settings panel's own buttons, the stages' buttons and the real-name panels'.
   static constexpr std::string_view kActions[] = {
-      "SettingsShow",  "SettingsHide",    "BadgesShow",         "ResetShow", "ResetHide",
-      "ResetProgress", "OnPrivacyPolicy", "OnServiceAgreement", "Play",      "UnlockMistery",
-      "LoseMistery",   "Select",          "PencilSet",          "Unlock",    "Skip",
+      "SettingsShow",
+      "SettingsHide",
+      "BadgesShow",
+      "ResetShow",
+      "ResetHide",
+      "ResetProgress",
+      "OnPrivacyPolicy",
+      "OnServiceAgreement",
+      "Play",
+      "UnlockMistery",
+      "LoseMistery",
+      "Select",
+      "PencilSet",
+      "Unlock",
+      "Skip",
       "CutSet",
+      // The consent, permission, rate, quit and debug panels.
+      "OnAgree",
+      "OnQuitGame",
+      "Agree",
+      "Android",
+      "Later",
+      "Quit",
+      "NotGame",
+      "CheatsShow",
+      "Money",
+      "Pencils",
+      "Colors",
+      "Badges",
+      "NoAd",
+      "YesAd",
+      "ResetCerTime",
+      "ResetCerDay",
+      // The real-name panels.
+      "RealNameQuit",
+      "LoginCertification",
   };
 
   // The icons of docs/art-direction.md.

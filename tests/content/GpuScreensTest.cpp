@@ -23,11 +23,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Accessibility.h"
+#include "game/Cheats.h"
 #include "game/Data.h"
 #include "game/Game.h"
+#include "game/QuitGame.h"
+#include "game/Rate.h"
 #include "game/SetStage.h"
 #include "game/Settings.h"
 #include "progression/PencilStage.h"
+#include "protection/PrivacyPolicy.h"
+#include "protection/RealNameCertification.h"
+#include "protection/RuntimePermissions.h"
 
 namespace {
 
@@ -107,7 +113,10 @@ class GpuScreens : public testing::TestWithParam<Display> {
                  (larger ? " with larger text" : ""));
     EXPECT_EQ(glErrors, 0);
     const glm::vec2 screenSize(GetParam().width, GetParam().height);
-    for (const std::string& problem : ScreenAudit::Problems(screenSize, GetParam().safeArea)) {
+    // The debug panel is drawn over the screen on purpose, beside the balance that opens it.
+    static constexpr std::string_view kFloating[] = {"Cheats"};
+    for (const std::string& problem :
+         ScreenAudit::Problems(screenSize, GetParam().safeArea, kFloating)) {
       ADD_FAILURE() << problem;
     }
     if (GetParam().pictures && !larger) {
@@ -146,6 +155,27 @@ class GpuScreens : public testing::TestWithParam<Display> {
       }
     };
     Wait(3.0f);
+    // The start-up's consent dialog first; the chain behind it (permission, sign-in) is shown
+    // panel by panel, each put aside again, so that every dialog is seen over the shelf.
+    screen("consent");
+    game.privacyPolicy.Get()->gameObject().SetActive(false);
+    const auto dialog = [&](engine::GameObject& panel, const std::string& name) {
+      panel.SetActive(true);
+      Wait(0.3f);
+      screen(name);
+      panel.SetActive(false);
+    };
+    dialog(game.runtimePermissions.Get()->gameObject(), "permission");
+    RealNameCertification& realName = *game.realNameCertification.Get();
+    realName._gotItPanel.Get()->SetActive(false);
+    dialog(realName.gameObject(), "sign-in");
+    realName._loginPanel.Get()->SetActive(false);
+    realName._gotItPanel.Get()->SetActive(true);
+    dialog(realName.gameObject(), "anti-addiction");
+    dialog(game.rate.Get()->gameObject(), "rate");
+    dialog(game.quitGame.Get()->gameObject(), "quit");
+    dialog(*game.cheats.Get()->buttons.Get(), "debug");
+    Wait(0.3f);
     screen("shelf");
     game.SettingsShow();
     Wait(0.5f);

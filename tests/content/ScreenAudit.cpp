@@ -74,7 +74,7 @@ bool IsAncestor(const engine::Transform& ancestor, const engine::Transform& of) 
   return false;
 }
 
-std::vector<Shown> ShownGraphics() {
+std::vector<Shown> ShownGraphics(std::span<const std::string_view> floating) {
   std::vector<Shown> shown;
   for (engine::Graphic* graphic : engine::FindObjectsOfType<engine::Graphic>()) {
     const engine::Canvas* canvas = engine::Canvas::RootOf(graphic->transform());
@@ -95,18 +95,16 @@ std::vector<Shown> ShownGraphics() {
     shown.push_back(item);
   }
   for (Shown& item : shown) {
-    for (const engine::Transform* t = item.graphic->transform().parent(); t != nullptr;
-         t = t->parent()) {
+    for (const engine::Transform* t = &item.graphic->transform(); t != nullptr; t = t->parent()) {
       const bool isBackdrop = std::any_of(shown.begin(), shown.end(), [&](const Shown& other) {
         return other.backdrop && &other.graphic->transform() == t;
       });
-      if (isBackdrop) {
+      const bool floats =
+          std::find(floating.begin(), floating.end(), t->gameObject().name()) != floating.end();
+      if (isBackdrop || floats) {
         item.layer = t;
         break;
       }
-    }
-    if (item.backdrop) {
-      item.layer = &item.graphic->transform();
     }
     for (const engine::Transform* t = &item.graphic->transform(); t != nullptr; t = t->parent()) {
       if (t->GetComponent<engine::Selectable>() != nullptr) {
@@ -138,9 +136,10 @@ int BrokenWord(const engine::TextLayout& layout) {
 
 }  // namespace
 
-std::vector<std::string> ScreenAudit::Problems(glm::vec2 screenSize, SafeArea safeArea) {
+std::vector<std::string> ScreenAudit::Problems(glm::vec2 screenSize, SafeArea safeArea,
+                                               std::span<const std::string_view> floating) {
   std::vector<std::string> problems;
-  const std::vector<Shown> shown = ShownGraphics();
+  const std::vector<Shown> shown = ShownGraphics(floating);
   for (const Shown& item : shown) {
     // A canvas laid out for another screen draws everything in the wrong place.
     const glm::vec2 covered = item.canvas->size() * item.canvas->scaleFactor();
@@ -209,7 +208,7 @@ std::vector<std::string> ScreenAudit::Problems(glm::vec2 screenSize, SafeArea sa
 
 float ScreenAudit::TextArea() {
   float area = 0.0f;
-  for (const Shown& item : ShownGraphics()) {
+  for (const Shown& item : ShownGraphics({})) {
     if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
       area += text->layout().size().x * text->layout().size().y;
     }
