@@ -36,6 +36,10 @@ std::span<const ContentField<SceneValues>> FieldsOf<SceneValues>();
 template <>
 std::span<const ContentField<UiElementDefinition>> FieldsOf<UiElementDefinition>();
 template <>
+std::span<const ContentField<BadgeDefinition>> FieldsOf<BadgeDefinition>();
+template <>
+std::span<const ContentField<BadgesDefinition>> FieldsOf<BadgesDefinition>();
+template <>
 std::span<const ContentField<LayoutDefinition>> FieldsOf<LayoutDefinition>();
 template <>
 std::span<const ContentField<PaletteColorDefinition>> FieldsOf<PaletteColorDefinition>();
@@ -66,3 +70,5 @@ template <>
 inline constexpr std::string_view kEntryKind<UiElementDefinition> = "element";
 template <>
 inline constexpr std::string_view kEntryKind<PaletteColorDefinition> = "colour";
+template <>
+inline constexpr std::string_view kEntryKind<BadgeDefinition> = "badge";

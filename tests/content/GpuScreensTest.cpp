@@ -13,6 +13,7 @@
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
 #include "crafting/CutStage.h"
+#include "desktop/AdOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -30,6 +31,7 @@
 #include "game/Rate.h"
 #include "game/SetStage.h"
 #include "game/Settings.h"
+#include "progression/Badges.h"
 #include "progression/PencilStage.h"
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
@@ -177,6 +179,28 @@ class GpuScreens : public testing::TestWithParam<Display> {
     dialog(*game.cheats.Get()->buttons.Get(), "debug");
     Wait(0.3f);
     screen("shelf");
+    SetStage& shelf = *game.setStage.Get();
+    dialog(*shelf.unlockMistery.Get(), "mystery-offer");
+    dialog(*shelf.unlockCollection.Get(), "collection-badge");
+    game.BadgesShow();
+    Badges& badges = *game.badges.Get();
+    constexpr const char* kTabs[] = {"badges-collection", "badges-shop", "badges-mystery"};
+    for (int tab = 0; tab < 3; ++tab) {
+      badges.SetTab(tab);
+      Wait(0.3f);
+      screen(kTabs[tab]);
+    }
+    game.BadgesHide();
+    // The desktop plugin's full-screen placeholders of the two kinds of video.
+    for (const auto& [kind, name] :
+         {std::pair{plugin::AdOverlay::Kind::Rewarded, "ad-rewarded"},
+          std::pair{plugin::AdOverlay::Kind::Interstitial, "ad-interstitial"}}) {
+      plugin::AdOverlay& overlay = plugin::AdOverlay::Open(kind, 5.0, {});
+      Wait(0.5f);
+      screen(name);
+      overlay.Dismiss();
+      Wait(0.1f);
+    }
     game.SettingsShow();
     Wait(0.5f);
     screen("settings");
@@ -197,6 +221,13 @@ class GpuScreens : public testing::TestWithParam<Display> {
     }
     Wait(0.5f);
     screen("lathe");
+    // Every phase skipped, the round goes to its result.
+    for (int phase = 0; phase < 16 && game.stage == Stage::Cut; ++phase) {
+      lathe.Skip();
+      Wait(1.5f);
+    }
+    Wait(3.0f);
+    screen("finish");
     engine::Loop::Reset();
     Data::Clear();
   }
