@@ -347,21 +347,17 @@ class ScreenBuilder {
     return image;
   }
 
-  // A button stands on its shadow; its face, icon and label are children, so that they hide with
-  // it and a press anywhere on them reaches it.
+  // A button's face stands on its bottom shadow; its icon and label are children.
   void ButtonFace(GameObject& object, const UiElementDefinition& element) {
-    if (element.shadow > 0.0f) {
-      GameObject& shadow = Stretched("Shadow", object);
-      shadow.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -element.shadow});
-      auto& image = Background(shadow, element);
-      image.color = element.shadowColor;
-      image.raycastTarget = false;
-    }
+    engine::Image& face = Background(object, element);
+    face.shadowOffset = {0.0f, -element.shadow};
+    face.shadowColor = element.shadowColor;
     auto& button = object.AddComponent<engine::Button>();
-    button.targetGraphic = Background(Stretched("Face", object), element);
     button.onClick.AddListener(Action(element.action));
     const float height = element.size.y;
-    GameObject& label = Stretched("Label", object);
+    // An icon-only button has no label to lay out.
+    GameObject* label =
+        element.text.empty() && !element.icon.empty() ? nullptr : &Stretched("Label", object);
     if (!element.icon.empty()) {
       GameObject& glyph = Object("Icon", &object.transform());
       auto& rect = glyph.AddComponent<engine::RectTransform>();
@@ -371,16 +367,18 @@ class ScreenBuilder {
       icon.icon = LayoutChecker::IconCodePoint(element.icon);
       icon.color = element.textColor;
       icon.raycastTarget = false;
-      if (!element.text.empty()) {
+      if (label != nullptr) {
         // The icon leads, the label takes the rest of the face.
         rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
         rect.SetAnchoredPosition({height * 0.6f, 0.0f});
-        auto* labelRect = label.GetComponent<engine::RectTransform>();
+        auto* labelRect = label->GetComponent<engine::RectTransform>();
         labelRect->sizeDelta = {-height * 0.9f, 0.0f};
         labelRect->SetAnchoredPosition({height * 0.45f, 0.0f});
       }
     }
-    Label(label, element, engine::HorizontalAlign::Center);
+    if (label != nullptr) {
+      Label(*label, element, engine::HorizontalAlign::Center);
+    }
   }
 
   glm::vec4 PaletteColor(std::string_view name) const {
