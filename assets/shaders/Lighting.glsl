@@ -32,6 +32,7 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
   float specular = diffuse > 0.0 ? gloss * pow(max(dot(n, halfway), 0.0), power) : 0.0;
   // A soft rim of sky light where the surface turns away from the eye, so a turned profile reads
   // against the room.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.35;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.35;  // a cube, cheaper than pow on software rasterisers
   return albedo * (ambient + u_lightColor * diffuse) + u_lightColor * specular + u_skyColor * rim;
 }
