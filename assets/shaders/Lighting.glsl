@@ -30,5 +30,9 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float gloss) {
   vec3 halfway = normalize(toLight + toEye);
   float power = exp2(gloss * 10.0 + 1.0);
   float specular = diffuse > 0.0 ? gloss * pow(max(dot(n, halfway), 0.0), power) : 0.0;
-  return albedo * (ambient + u_lightColor * diffuse) + u_lightColor * specular;
+  // A soft rim of sky light where the surface turns away from the eye, so a turned profile reads
+  // against the room.
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.35;  // a cube, cheaper than pow on software rasterisers
+  return albedo * (ambient + u_lightColor * diffuse) + u_lightColor * specular + u_skyColor * rim;
 }

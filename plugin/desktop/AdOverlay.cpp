@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -21,14 +22,24 @@ namespace plugin {
 
 namespace {
 
-constexpr glm::vec4 kBackground{0.08f, 0.09f, 0.12f, 1.0f};
-constexpr glm::vec4 kTextColor{0.95f, 0.95f, 0.95f, 1.0f};
-constexpr glm::vec4 kTrack{0.25f, 0.26f, 0.3f, 1.0f};
-constexpr glm::vec4 kFill{0.98f, 0.75f, 0.2f, 1.0f};
-constexpr glm::vec4 kClose{0.9f, 0.9f, 0.92f, 1.0f};
-constexpr glm::vec4 kCloseMark{0.1f, 0.1f, 0.12f, 1.0f};
+// The game's palette (docs/art-direction.md): an ink screen, paper text, a reward-gold bar on a
+// soft track and a paper close button; the plugin cannot read the game's content, so the values
+// are written here.
+constexpr glm::vec4 Rgb(unsigned rgb, float alpha = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+          alpha};
+}
+constexpr glm::vec4 kBackground = Rgb(0x2B2622);
+constexpr glm::vec4 kTextColor = Rgb(0xF6F0E6);
+constexpr glm::vec4 kTrack = Rgb(0x62574D);
+constexpr glm::vec4 kFill = Rgb(0xFFC93C);
+constexpr glm::vec4 kClose = Rgb(0xF6F0E6);
+constexpr glm::vec4 kCloseMark = Rgb(0x2B2622);
+constexpr char32_t kCloseGlyph = 0xF00D;  // the icon face's close mark
 constexpr float kCloseSize = 140.0f;
 constexpr float kMargin = 48.0f;
+constexpr float kNotch = 100.0f;  // a phone's notch, which the close button keeps below
 constexpr glm::vec2 kBarSize{840.0f, 36.0f};
 // Frame times are floats: fifty 0.02 s frames fall short of a second by a few millionths.
 constexpr double kTolerance = 1e-4;
@@ -59,7 +70,10 @@ AdOverlay& AdOverlay::Open(Kind kind, double seconds, Callbacks callbacks) {
 
   GameObject& track = PlaceholderUi::AddElement(screen, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                 {0.5f, 0.5f}, kBarSize, {0.0f, -140.0f});
-  track.AddComponent<engine::Image>().color = kTrack;
+  auto& trackImage = track.AddComponent<engine::Image>();
+  trackImage.color = kTrack;
+  trackImage.shape = engine::ImageShape::RoundedRectangle;
+  trackImage.cornerRadius = kBarSize.y * 0.5f;
   GameObject& fill = PlaceholderUi::AddElement(track, "Fill", glm::vec2(0.0f), glm::vec2(1.0f),
                                                glm::vec2(0.5f), glm::vec2(0.0f));
   auto& fillImage = fill.AddComponent<engine::Image>();
@@ -69,13 +83,18 @@ AdOverlay& AdOverlay::Open(Kind kind, double seconds, Callbacks callbacks) {
 
   GameObject& close =
       PlaceholderUi::AddElement(screen, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f},
-                                glm::vec2(kCloseSize), {-kMargin, -kMargin});
+                                glm::vec2(kCloseSize), {-kMargin, -kMargin - kNotch});
   auto& closeImage = close.AddComponent<engine::Image>();
   closeImage.color = kClose;
   closeImage.shape = engine::ImageShape::Circle;
   GameObject& mark = PlaceholderUi::AddElement(close, "Mark", glm::vec2(0.0f), glm::vec2(1.0f),
                                                glm::vec2(0.5f), glm::vec2(0.0f));
-  PlaceholderUi::AddLabel(mark, "X", 64, kCloseMark);
+  auto& glyph = mark.AddComponent<engine::Image>();
+  glyph.shape = engine::ImageShape::Icon;
+  glyph.icon = kCloseGlyph;
+  glyph.color = kCloseMark;
+  glyph.raycastTarget = false;
+  mark.GetComponent<engine::RectTransform>()->sizeDelta = glm::vec2(-kCloseSize * 0.45f);
 
   auto& overlay = root.AddComponent<AdOverlay>();
   overlay.kind_ = kind;

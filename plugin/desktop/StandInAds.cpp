@@ -18,7 +18,8 @@ namespace plugin {
 namespace {
 
 constexpr float kBannerHeight = 160.0f;
-constexpr glm::vec4 kBannerColor{0.16f, 0.45f, 0.85f, 1.0f};
+// The game's info blue under white text (docs/art-direction.md).
+constexpr glm::vec4 kBannerColor{0x3B / 255.0f, 0x6F / 255.0f, 0xB6 / 255.0f, 1.0f};
 constexpr glm::vec4 kBannerText{1.0f, 1.0f, 1.0f, 1.0f};
 
 double Now() {

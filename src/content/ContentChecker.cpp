@@ -105,6 +105,9 @@ class Checker {
     for (ContentProblem& problem : LayoutChecker::Check(content_.layout)) {
       problems_.push_back(std::move(problem));
     }
+    for (ContentProblem& problem : LayoutChecker::CheckPalette(content_.palette)) {
+      problems_.push_back(std::move(problem));
+    }
     return std::move(problems_);
   }
 

@@ -5,7 +5,7 @@
 namespace {
 
 template <class T>
-const T* FindByName(const std::vector<T>& items, const std::string& name) {
+const T* FindByName(const std::vector<T>& items, std::string_view name) {
   auto found =
       std::find_if(items.begin(), items.end(), [&](const T& item) { return item.name == name; });
   return found == items.end() ? nullptr : &*found;
@@ -23,4 +23,8 @@ const BodyDefinition* Content::FindBody(const std::string& name) const {
 
 const CutterDefinition* Content::FindCutter(const std::string& name) const {
   return FindByName(cutters, name);
+}
+
+const PaletteColorDefinition* PaletteDefinition::Find(std::string_view name) const {
+  return FindByName(colors, name);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -125,7 +126,9 @@ struct EnvironmentDefinition {
   glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
   glm::vec4 lightColor{1.0f};
   float lightIntensity = 1.0f;
+  // The hemisphere ambient: faces turned up get `ambient`, faces turned down `groundAmbient`.
   glm::vec4 ambient{0.3f, 0.3f, 0.3f, 1.0f};
+  glm::vec4 groundAmbient{0.25f, 0.24f, 0.22f, 1.0f};
   float groundHeight = 0.0f;  // shavings and broken pieces land here
   std::string groundMaterial;
   std::vector<BoxDefinition> boxes;  // workbench, shelf boards
@@ -185,6 +188,21 @@ struct SceneValues {
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };
 
+// One named colour of the UI palette (palette.json, docs/art-direction.md).
+struct PaletteColorDefinition {
+  std::string name;
+  glm::vec4 color{1.0f};
+};
+
+// The colours every screen is drawn with; the screen builder takes the colours of its own
+// controls (checks, bar fills, knobs, the highlight band's colour-blind-safe paint) from here.
+struct PaletteDefinition {
+  std::string file;
+  std::vector<PaletteColorDefinition> colors;
+
+  const PaletteColorDefinition* Find(std::string_view name) const;
+};
+
 // One badge of badges.json; its group is the list that holds it. The name is the badge's object
 // name and so its storage key ("Badge" + name).
 struct BadgeDefinition {
@@ -216,6 +234,7 @@ struct Content {
   EnvironmentDefinition environment;
   SceneValues scene;
   LayoutDefinition layout;
+  PaletteDefinition palette;
   BadgesDefinition badges;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;

@@ -43,7 +43,8 @@ using FieldMember =
                  std::array<BandDefinition, 4> D::*, std::array<CameraFraming, 4> D::*,
                  std::vector<PartDefinition> D::*, std::vector<PencilDefinition> D::*,
                  std::vector<BoxDefinition> D::*, std::vector<UiElementDefinition> D::*,
-                 std::vector<BadgeDefinition> D::*, FieldGroup<D>>;
+                 std::vector<BadgeDefinition> D::*, std::vector<PaletteColorDefinition> D::*,
+                 FieldGroup<D>>;
 
 // The component a definition configures, or this for a definition that is only read.
 struct NoComponent {};

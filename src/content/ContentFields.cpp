@@ -115,6 +115,7 @@ constexpr ContentField<E> kEnvironment[] = {
     {"lightColor", &E::lightColor},
     {"lightIntensity", &E::lightIntensity, kOptional, {0.0, 100.0}},
     {"ambient", &E::ambient},
+    {"groundAmbient", &E::groundAmbient},
     {"ground", FieldGroup<E>{"ground", kGround}, kRequired},
     {"boxes", &E::boxes, kOptional, {}, 256},
 };

@@ -41,6 +41,10 @@ template <>
 std::span<const ContentField<BadgesDefinition>> FieldsOf<BadgesDefinition>();
 template <>
 std::span<const ContentField<LayoutDefinition>> FieldsOf<LayoutDefinition>();
+template <>
+std::span<const ContentField<PaletteColorDefinition>> FieldsOf<PaletteColorDefinition>();
+template <>
+std::span<const ContentField<PaletteDefinition>> FieldsOf<PaletteDefinition>();
 
 template <class D>
 constexpr std::string_view kEntryKind = "";
@@ -64,5 +68,7 @@ template <>
 inline constexpr std::string_view kEntryKind<CameraFraming> = "camera";
 template <>
 inline constexpr std::string_view kEntryKind<UiElementDefinition> = "element";
+template <>
+inline constexpr std::string_view kEntryKind<PaletteColorDefinition> = "colour";
 template <>
 inline constexpr std::string_view kEntryKind<BadgeDefinition> = "badge";

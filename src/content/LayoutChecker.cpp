@@ -114,6 +114,10 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
         add(entry, "\"action\" \"" + element.action + "\" is not a call the screen offers");
       }
     }
+    if (!element.icon.empty() && ((element.kind != "button" && element.kind != "image") ||
+                                  IconCodePoint(element.icon) == 0)) {
+      add(entry, "\"icon\" \"" + element.icon + "\" is not an icon of a button or an image");
+    }
     if (element.kind == "slider" && !(element.range.x < element.range.y)) {
       add(entry, "a slider's \"range\" must run from a lower to a higher step");
     }
@@ -138,4 +142,29 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
     }
   }
   return problems;
+}
+
+std::vector<ContentProblem> LayoutChecker::CheckPalette(const PaletteDefinition& palette) {
+  std::vector<ContentProblem> problems;
+  std::set<std::string, std::less<>> seen;
+  for (const PaletteColorDefinition& color : palette.colors) {
+    if (!seen.insert(color.name).second) {
+      problems.push_back(
+          {palette.file, "colour " + color.name, "two colours are called \"" + color.name + "\""});
+    }
+  }
+  for (std::string_view name : kPaletteColors) {
+    if (palette.Find(name) == nullptr) {
+      problems.push_back({palette.file, "",
+                          "no colour is called \"" + std::string(name) +
+                              "\"; the screen draws its marks and bars with it"});
+    }
+  }
+  return problems;
+}
+
+char32_t LayoutChecker::IconCodePoint(std::string_view name) {
+  const auto found = std::find_if(std::begin(kIcons), std::end(kIcons),
+                                  [&](const LayoutIcon& icon) { return icon.name == name; });
+  return found == std::end(kIcons) ? 0 : found->codePoint;
 }

@@ -3,8 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ContentDefinitions.h"
 #include "content/ContentProblem.h"
 #include "content/LayoutDefinitions.h"
+
+// An icon glyph a button can carry, by the name the layout gives it, and its code point in the
+// icon face the engine finds.
+struct LayoutIcon {
+  std::string_view name;
+  char32_t codePoint;
+};
 
 // A link of the screen that an element fills, and the kind of element it needs.
 struct LayoutRole {
@@ -31,6 +39,9 @@ class LayoutChecker {
       {"resetPanel", "panel"},
       {"soundToggle", "toggle"},
       {"vibroToggle", "toggle"},
+      {"largeTextToggle", "toggle"},
+      {"safeBandToggle", "toggle"},
+      {"reducedMotionToggle", "toggle"},
       {"zoomSlider", "slider"},
       {"setText", "text"},
       {"title", "text"},
@@ -137,5 +148,23 @@ class LayoutChecker {
   static constexpr std::string_view kControls[] = {"PencilStage", "FinishStage", "Badges",
                                                    "MisteryBox"};
 
+  // The icons of docs/art-direction.md.
+  static constexpr LayoutIcon kIcons[] = {
+      {"back", 0xF053},         {"close", 0xF00D},   {"settings", 0xF013},  {"badges", 0xF091},
+      {"play", 0xF04B},         {"skip", 0xF051},    {"lock", 0xF023},      {"money", 0xF0D6},
+      {"video", 0xF03D},        {"star", 0xF005},    {"gift", 0xF06B},      {"retry", 0xF0E2},
+      {"check", 0xF00C},        {"sound", 0xF028},   {"vibration", 0xF10B}, {"zoom", 0xF00E},
+      {"reset", 0xF1F8},        {"privacy", 0xF132}, {"terms", 0xF15C},     {"textSize", 0xF034},
+      {"colourVision", 0xF06E}, {"motion", 0xF1DB},  {"finger", 0xF25A},    {"rate", 0xF164},
+      {"quit", 0xF08B},         {"debug", 0xF188},   {"signIn", 0xF090},    {"identity", 0xF2C2},
+  };
+  // The palette colours the screen builder draws its own parts with: toggle checks and bar fills,
+  // slider knobs and the highlight band's colour-blind-safe paint.
+  static constexpr std::string_view kPaletteColors[] = {"actionDeep", "paper", "bandSafe"};
+
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
+  // Names unique, and every colour of kPaletteColors there.
+  static std::vector<ContentProblem> CheckPalette(const PaletteDefinition& palette);
+  // The code point of a named icon, or 0.
+  static char32_t IconCodePoint(std::string_view name);
 };

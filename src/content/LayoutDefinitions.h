@@ -29,6 +29,15 @@ struct UiElementDefinition {
   float cornerRadius = 0.0f;
   std::string text;  // texts, and the label of buttons and toggles
   int fontSize = 48;
+  // The label of a button or a toggle, or the check of a toggle without a label; the palette's
+  // ink unless given.
+  glm::vec4 textColor{43.0f / 255.0f, 38.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+  // An icon glyph, by its name in LayoutChecker::kIcons: beside a button's label (in its
+  // colour), or what an image shows (in the image's colour).
+  std::string icon;
+  // A button's bottom shadow: how far below it shows, in canvas units, and its colour.
+  float shadow = 0.0f;
+  glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.25f};
   glm::vec2 range{0.0f, 1.0f};  // sliders: whole steps from the first to the second
   int hidden = 0;               // 1: starts inactive
 };

@@ -30,6 +30,10 @@ constexpr ContentField<E> kElement[] = {
     {"cornerRadius", &E::cornerRadius, false, kSize},
     {"text", &E::text, false, {}, kText},
     {"fontSize", &E::fontSize, false, kFont},
+    {"textColor", &E::textColor},
+    {"icon", &E::icon, false, {}, kName},
+    {"shadow", &E::shadow, false, {0.0, 64.0}},
+    {"shadowColor", &E::shadowColor},
     {"range", &E::range, false, {0.0, 100.0}},
     {"hidden", &E::hidden, false, kFlag},
 };

@@ -39,6 +39,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WorldText.h"
+#include "game/Accessibility.h"
 #include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/Localization.h"
@@ -105,6 +106,9 @@ void BuildWorkshop(const LoadedContent& content) {
   engine::Light& sun = light.AddComponent<engine::Light>();
   sun.color = glm::vec3(environment.lightColor);
   sun.intensity = environment.lightIntensity;
+  sun.setsAmbient = true;
+  sun.skyAmbient = glm::vec3(environment.ambient);
+  sun.groundAmbient = glm::vec3(environment.groundAmbient);
   light.transform().LookAt(environment.lightDirection);
 
   GameObject& workshop = Object("Workshop");
@@ -247,7 +251,8 @@ void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& 
 // every text.
 class ScreenBuilder {
  public:
-  ScreenBuilder(const LayoutDefinition& layout, Game& game) : layout_(layout), game_(game) {}
+  ScreenBuilder(const Content& content, Game& game)
+      : layout_(content.layout), palette_(content.palette), game_(game) {}
 
   // Elements of a stage go on a canvas under the stage's object, drawn below the screen's own.
   void AddStage(std::string_view stage, GameObject& object) {
@@ -303,10 +308,7 @@ class ScreenBuilder {
     if (element.kind == "text") {
       Label(object, element, engine::HorizontalAlign::Center);
     } else if (element.kind == "button") {
-      Background(object, element);
-      auto& button = object.AddComponent<engine::Button>();
-      button.onClick.AddListener(Action(element.action));
-      Label(Stretched("Label", object), element, engine::HorizontalAlign::Center);
+      ButtonFace(object, element);
     } else if (element.kind == "toggle") {
       Toggle(object, element);
     } else if (element.kind == "slider") {
@@ -334,11 +336,53 @@ class ScreenBuilder {
   static engine::Image& Background(GameObject& object, const UiElementDefinition& element) {
     auto& image = object.AddComponent<engine::Image>();
     image.color = element.color;
-    if (element.cornerRadius > 0.0f) {
+    if (element.kind == "image" && !element.icon.empty()) {
+      image.shape = engine::ImageShape::Icon;
+      image.icon = LayoutChecker::IconCodePoint(element.icon);
+    } else if (element.cornerRadius > 0.0f) {
       image.shape = engine::ImageShape::RoundedRectangle;
       image.cornerRadius = element.cornerRadius;
     }
     return image;
+  }
+
+  // A button's face stands on its bottom shadow; its icon and label are children.
+  void ButtonFace(GameObject& object, const UiElementDefinition& element) {
+    engine::Image& face = Background(object, element);
+    face.shadowOffset = {0.0f, -element.shadow};
+    face.shadowColor = element.shadowColor;
+    auto& button = object.AddComponent<engine::Button>();
+    button.onClick.AddListener(Action(element.action));
+    const float height = element.size.y;
+    // An icon-only button has no label to lay out.
+    GameObject* label =
+        element.text.empty() && !element.icon.empty() ? nullptr : &Stretched("Label", object);
+    if (!element.icon.empty()) {
+      GameObject& glyph = Object("Icon", &object.transform());
+      auto& rect = glyph.AddComponent<engine::RectTransform>();
+      rect.sizeDelta = glm::vec2(height * kIconShare);
+      auto& icon = glyph.AddComponent<engine::Image>();
+      icon.shape = engine::ImageShape::Icon;
+      icon.icon = LayoutChecker::IconCodePoint(element.icon);
+      icon.color = element.textColor;
+      icon.raycastTarget = false;
+      if (label != nullptr) {
+        // The icon leads, the label takes the rest of the face.
+        rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+        rect.SetAnchoredPosition({height * 0.6f, 0.0f});
+        auto* labelRect = label->GetComponent<engine::RectTransform>();
+        labelRect->sizeDelta = {-height * 0.9f, 0.0f};
+        labelRect->SetAnchoredPosition({height * 0.45f, 0.0f});
+      }
+    }
+    if (label != nullptr) {
+      Label(*label, element, engine::HorizontalAlign::Center);
+    }
+  }
+
+  glm::vec4 PaletteColor(std::string_view name) const {
+    const PaletteColorDefinition* color = palette_.Find(name);
+    return color != nullptr ? color->color : glm::vec4(1.0f);
   }
 
   static engine::Text& Label(GameObject& object, const UiElementDefinition& element,
@@ -349,7 +393,7 @@ class ScreenBuilder {
     text.horizontal = align;
     text.vertical = engine::VerticalAlign::Middle;
     text.raycastTarget = false;
-    text.color = element.kind == "text" ? element.color : glm::vec4(0.15f, 0.13f, 0.12f, 1.0f);
+    text.color = element.kind == "text" ? element.color : element.textColor;
     // Texts the game writes itself (the balance, the flights, the frame rate) are not looked up.
     if (element.text.empty()) {
       object.SetTag("IgnoreTranslate");
@@ -363,14 +407,31 @@ class ScreenBuilder {
     GameObject& label = Stretched("Label", object);
     label.GetComponent<engine::RectTransform>()->sizeDelta = {-80.0f, 0.0f};
     Label(label, element, engine::HorizontalAlign::Left);
-    GameObject& box = Object("Check", &object.transform());
-    auto& rect = box.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
-    rect.sizeDelta = glm::vec2(element.size.y * 0.6f);
-    rect.SetAnchoredPosition({-element.size.y * 0.5f, 0.0f});
-    auto& check = box.AddComponent<engine::Image>();
-    check.shape = engine::ImageShape::Circle;
-    check.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    // A labelled toggle shows its state as a check in a round box at its end; a mark without a
+    // label (a phase) shows the check alone, in its own colour.
+    const bool labelled = !element.text.empty();
+    const auto place = [&](GameObject& mark, float share) {
+      auto& rect = mark.AddComponent<engine::RectTransform>();
+      if (labelled) {
+        rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
+        rect.SetAnchoredPosition({-element.size.y * 0.5f, 0.0f});
+      }
+      rect.sizeDelta = glm::vec2(element.size.y * share);
+    };
+    if (labelled) {
+      GameObject& box = Object("Box", &object.transform());
+      place(box, 0.6f);
+      auto& round = box.AddComponent<engine::Image>();
+      round.shape = engine::ImageShape::Circle;
+      round.color = PaletteColor("paper");
+      round.raycastTarget = false;
+    }
+    GameObject& mark = Object("Check", &object.transform());
+    place(mark, labelled ? 0.45f : kIconShare);
+    auto& check = mark.AddComponent<engine::Image>();
+    check.shape = engine::ImageShape::Icon;
+    check.icon = LayoutChecker::IconCodePoint("check");
+    check.color = labelled ? PaletteColor("actionDeep") : element.textColor;
     check.raycastTarget = false;
     toggle.graphic = check;
     const engine::Ref<Game> game(&game_);
@@ -383,6 +444,11 @@ class ScreenBuilder {
       toggle.onValueChanged.AddListener([game](bool on) {
         if (Settings* s = SettingsOf(game))
           s->ToggleVibro(on);
+      });
+    } else if (const auto option = kOptions.find(element.role); option != kOptions.end()) {
+      toggle.onValueChanged.AddListener([game, call = option->second](bool on) {
+        if (Settings* s = SettingsOf(game))
+          (s->*call)(on);
       });
     }
   }
@@ -400,7 +466,9 @@ class ScreenBuilder {
     fillRect.anchorMax = {0.0f, 1.0f};
     fillRect.sizeDelta = {0.0f, 0.0f};
     auto& fillImage = fill.AddComponent<engine::Image>();
-    fillImage.color = {0.30f, 0.62f, 0.38f, 1.0f};
+    fillImage.shape = engine::ImageShape::RoundedRectangle;
+    fillImage.cornerRadius = element.size.y * 0.5f;
+    fillImage.color = PaletteColor("actionDeep");
     fillImage.raycastTarget = false;
     GameObject& handle = Object("Handle", &object.transform());
     auto& handleRect = handle.AddComponent<engine::RectTransform>();
@@ -409,7 +477,7 @@ class ScreenBuilder {
     handleRect.sizeDelta = {element.size.y * 1.6f, element.size.y * 0.6f};
     auto& knob = handle.AddComponent<engine::Image>();
     knob.shape = engine::ImageShape::Circle;
-    knob.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    knob.color = PaletteColor("paper");
     knob.raycastTarget = false;
     slider.fillRect = fillRect;
     slider.handleRect = handleRect;
@@ -570,6 +638,10 @@ class ScreenBuilder {
       mark->interactable = false;
       phases_.push_back(mark);
     }
+    if (role == "wave") {
+      // The flash is a ring of light spreading from the target, not a sheet.
+      object.GetComponent<engine::Image>()->shape = engine::ImageShape::Circle;
+    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -638,7 +710,7 @@ class ScreenBuilder {
       auto& image = holder.AddComponent<engine::Image>();
       image.shape = engine::ImageShape::Icon;
       image.icon = code;
-      image.color = {0.17f, 0.15f, 0.13f, 1.0f};
+      image.color = element.textColor;
       image.raycastTarget = false;
       return engine::Ref<engine::Image>(image);
     };
@@ -821,6 +893,10 @@ class ScreenBuilder {
     settings.soundToggle = component.template operator()<engine::Toggle>("soundToggle");
     settings.vibroToggle = component.template operator()<engine::Toggle>("vibroToggle");
     settings.zoomSlider = component.template operator()<engine::Slider>("zoomSlider");
+    settings.largeTextToggle = component.template operator()<engine::Toggle>("largeTextToggle");
+    settings.safeBandToggle = component.template operator()<engine::Toggle>("safeBandToggle");
+    settings.reducedMotionToggle =
+        component.template operator()<engine::Toggle>("reducedMotionToggle");
     settings.resetPanel = roles_.at("resetPanel");
     SetStage& shelf = *game_.setStage.Get();
     shelf.setText = component.template operator()<engine::Text>("setText");
@@ -850,7 +926,17 @@ class ScreenBuilder {
     LinkBadges();
   }
 
+  // The accessibility switches of the settings panel, by their roles.
+  inline static const std::map<std::string_view, void (Settings::*)(bool)> kOptions = {
+      {"largeTextToggle", &Settings::ToggleLargeText},
+      {"safeBandToggle", &Settings::ToggleSafeBand},
+      {"reducedMotionToggle", &Settings::ToggleReducedMotion},
+  };
+  // Icons take this share of their button's height.
+  static constexpr float kIconShare = 0.6f;
+
   const LayoutDefinition& layout_;
+  const PaletteDefinition& palette_;
   Game& game_;
   std::map<std::string, GameObject*, std::less<>> built_;
   std::map<std::string, GameObject*, std::less<>> roles_;
@@ -932,7 +1018,8 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   // Every shaving the lathe throws is a copy of this one.
   game.spiralPrefab = ShavingTemplate::Build();
 
-  ScreenBuilder screen(content.layout, game);
+  Accessibility::ApplyTextSize();
+  ScreenBuilder screen(content, game);
   screen.AddStage("set", shelf.gameObject());
   screen.AddStage("pencil", game.pencilStage.Get()->gameObject());
   screen.AddStage("cut", game.cutStage.Get()->gameObject());

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "game/Accessibility.h"
 
 #include "crafting/Craftable.h"
 #include "crafting/CutLimits.h"
@@ -318,7 +319,8 @@ void CutStage::FinishPhase() {
     effects->Money();
   }
   mark->SetIsOnWithoutNotify(true);
-  engine::Tweens::PunchScale(mark->transform(), glm::vec3(kMarkPunch), kMarkPunchTime, 2, 1.0f);
+  engine::Tweens::PunchScale(mark->transform(), Accessibility::Punch(glm::vec3(kMarkPunch)),
+                             Accessibility::MotionTime(kMarkPunchTime), 2, 1.0f);
 
   engine::Image* flash = wave.Get();
   const engine::Camera* camera = engine::Camera::main();

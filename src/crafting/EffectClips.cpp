@@ -138,6 +138,67 @@ Samples Confetti() {
   return s;
 }
 
+// A star won: a rising major arpeggio of soft bell notes, the last one held under a shimmer.
+Samples Star() {
+  Samples s(static_cast<std::size_t>(Frames(0.9f)));
+  Noise noise(0x57A12u);
+  Biquad air = HighPass(6000.0f, 0.7f);
+  struct Note {
+    float start, hz, tau;
+  };
+  const std::array<Note, 4> notes{{{0.0f, 1046.5f, 0.09f},
+                                   {0.06f, 1318.5f, 0.09f},
+                                   {0.12f, 1568.0f, 0.1f},
+                                   {0.18f, 2093.0f, 0.3f}}};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = Seconds(static_cast<int>(i));
+    float sum = 0.0f;
+    for (const Note& note : notes) {
+      const float u = t - note.start;
+      const float envelope = Strike(u, 0.003f, note.tau);
+      // A slight detune of the octave gives the bell its beat.
+      sum += envelope * (std::sin(kTwoPi * note.hz * u) +
+                         0.25f * std::sin(kTwoPi * 2.003f * note.hz * u) * std::exp(-u / 0.06f));
+    }
+    sum += 0.08f * air(noise.Next()) * Strike(t - 0.18f, 0.05f, 0.25f);
+    s[i] = sum;
+  }
+  Synthesis::FinishOneShot(s, 0.55f, Frames(0.01f));
+  return s;
+}
+
+// The mystery box opening: a hollow wooden knock of the lid, then a rising sparkle of reward.
+Samples Box() {
+  Samples s(static_cast<std::size_t>(Frames(1.0f)));
+  Noise noise(0xB0Cu);
+  Biquad wood = BandPass(420.0f, 3.0f);
+  Biquad creak = BandPass(1200.0f, 6.0f);
+  struct Sparkle {
+    float start, hz, gain;
+  };
+  std::array<Sparkle, 10> sparkles{};
+  for (std::size_t k = 0; k < sparkles.size(); ++k) {
+    const float start = 0.15f + 0.05f * static_cast<float>(k) + noise.Uniform(0.0f, 0.02f);
+    // Each sparkle a little higher than the one before.
+    sparkles[k] = {start, 2000.0f + 250.0f * static_cast<float>(k) + noise.Uniform(0.0f, 120.0f),
+                   0.35f};
+  }
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = Seconds(static_cast<int>(i));
+    const float n = noise.Next();
+    const float knock = 1.8f * wood(n) * Strike(t, 0.001f, 0.04f) +
+                        0.5f * std::sin(kTwoPi * 140.0f * t) * Strike(t, 0.002f, 0.06f);
+    float sum = knock + 0.4f * creak(n) * Strike(t - 0.05f, 0.02f, 0.05f);
+    for (const Sparkle& sparkle : sparkles) {
+      const float u = t - sparkle.start;
+      sum += sparkle.gain * std::sin(kTwoPi * sparkle.hz * u) * Strike(u, 0.001f, 0.06f);
+    }
+    s[i] = sum;
+  }
+  Synthesis::FinishOneShot(s, 0.6f, Frames(0.01f));
+  return s;
+}
+
 // Periodic parts use whole numbers of cycles per loop so that they wrap exactly.
 constexpr float kLoopSeconds = 1.0f;
 constexpr float kOverlapSeconds = 0.05f;
@@ -185,16 +246,18 @@ struct Recipe {
   bool loops;
 };
 
-constexpr std::array<Recipe, 6> kRecipes{{{"click", Click, false},
+constexpr std::array<Recipe, 8> kRecipes{{{"click", Click, false},
                                           {"money", Money, false},
                                           {"break", Break, false},
                                           {"confetti", Confetti, false},
+                                          {"star", Star, false},
+                                          {"box", Box, false},
                                           {"turn", Turn, true},
                                           {"flat", Flat, true}}};
 
-constexpr std::array<std::string_view, kRecipes.size()> kNames{kRecipes[0].name, kRecipes[1].name,
-                                                               kRecipes[2].name, kRecipes[3].name,
-                                                               kRecipes[4].name, kRecipes[5].name};
+constexpr std::array<std::string_view, kRecipes.size()> kNames{
+    kRecipes[0].name, kRecipes[1].name, kRecipes[2].name, kRecipes[3].name,
+    kRecipes[4].name, kRecipes[5].name, kRecipes[6].name, kRecipes[7].name};
 
 const Recipe* FindRecipe(std::string_view name) {
   const auto found = std::find_if(kRecipes.begin(), kRecipes.end(),

@@ -12,6 +12,7 @@ class AudioClip;
 // afterwards:
 //   "click"    short soft tick                "money" bright two-note coin chime
 //   "break"    wood snap                      "confetti" pop followed by sparkles
+//   "star"     rising bell arpeggio           "box" lid knock and a rising sparkle
 //   "turn"     lathe turning (loop)           "flat" flat-face planing scrape (loop)
 // Every clip is mono at kSampleRate, peaks below full scale, starts and ends without a click, and
 // the loops wrap seamlessly. Synthesis is deterministic: the same clip every run.

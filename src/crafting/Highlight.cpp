@@ -1,5 +1,9 @@
 #include "crafting/Highlight.h"
 
+#include "crafting/BandShader.h"
+#include "engine/render/Shader.h"
+#include "game/Accessibility.h"
+
 #include <algorithm>
 
 #include "crafting/Craftable.h"
@@ -40,7 +44,16 @@ void Highlight::Show(const Cutter& cutter) {
   if (engine::MeshRenderer* renderer = rend.Get()) {
     std::shared_ptr<engine::Material> material = renderer->material();
     if (material) {
-      material->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, kFaintest));
+      // The colour-blind-safe band takes its own colour and stripes; the plain band keeps the
+      // material it was given.
+      const bool safe = Accessibility::safeBand();
+      if (safe && &material->shader() != &BandShader::Register()) {
+        material->SetShader(BandShader::Register());
+      }
+      if (material->HasProperty(BandShader::kStripes)) {
+        material->SetFloat(BandShader::kStripes, safe ? 1.0f : 0.0f);
+      }
+      material->SetColor(glm::vec4(safe ? safeColor : glm::vec3(1.0f), kFaintest));
       fade_ = engine::Tweens::To([material] { return material->color().w; },
                                  [material](float alpha) {
                                    glm::vec4 color = material->color();

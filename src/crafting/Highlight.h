@@ -29,6 +29,9 @@ class Highlight : public engine::Cloneable<Highlight, BasicBehaviour> {
   engine::Ref<engine::MeshFilter> filter;
   engine::Ref<engine::MeshRenderer> rend;
   float fadeTime = 1.0f;  // seconds of one fade of the pulse
+  // The band's paint while the player has the colour-blind-safe band on (white otherwise), drawn
+  // with stripes (BandShader); the palette's bandSafe.
+  glm::vec3 safeColor{0.0f, 0.447f, 0.698f};
   std::shared_ptr<engine::Mesh> mesh;
   float area = 0.0f;  // after the latest update; kept while hidden
   int count = 0;      // edge points of the current cutter

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include "game/Accessibility.h"
 
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
@@ -297,7 +298,8 @@ void Game::PunchMoney() {
     engine::Transform& transform = text.transform();
     engine::Tweens::Kill(transform);
     transform.SetLocalScale(glm::vec3(1.0f));
-    engine::Tweens::PunchScale(transform, glm::vec3(0.5f), 0.25f, 10, 1.0f);
+    engine::Tweens::PunchScale(transform, Accessibility::Punch(glm::vec3(0.5f)),
+                               Accessibility::MotionTime(0.25f), 10, 1.0f);
   });
   IfAlive(effect, [](Effect& feedback) { feedback.Money(); });
 }
@@ -368,7 +370,8 @@ void Game::UpdateMistery() {
   engine::Transform& transform = icon->transform();
   engine::Tweens::Kill(transform);
   transform.SetLocalScale(glm::vec3(1.0f));
-  engine::Tweens::PunchScale(transform, glm::vec3(0.2f), 0.2f, 10, 1.0f);
+  engine::Tweens::PunchScale(transform, Accessibility::Punch(glm::vec3(0.2f)),
+                             Accessibility::MotionTime(0.2f), 10, 1.0f);
   engine::Tweens::Kill(*icon);
   engine::Tweens::FillAmount(
       *icon, static_cast<float>(Data::mistery()) / static_cast<float>(misteryMax), 0.2f);

@@ -6,6 +6,7 @@
 #include "engine/platform/App.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/Accessibility.h"
 #include "game/Data.h"
 #include "game/Game.h"
 #include "game/Viewer.h"
@@ -35,6 +36,16 @@ void Settings::OnEnable() {
   if (engine::Slider* slider = zoomSlider.Get()) {
     slider->SetValueWithoutNotify(static_cast<float>(Data::zoom()));
   }
+  const std::pair<engine::Ref<engine::Toggle>, bool> options[] = {
+      {largeTextToggle, Accessibility::largeText()},
+      {safeBandToggle, Accessibility::safeBand()},
+      {reducedMotionToggle, Accessibility::reducedMotion()},
+  };
+  for (const auto& [option, on] : options) {
+    if (engine::Toggle* toggle = option.Get()) {
+      toggle->SetIsOnWithoutNotify(on);
+    }
+  }
 }
 
 void Settings::ToggleSound(bool sound) {
@@ -53,6 +64,30 @@ void Settings::ToggleVibro(bool vibro) {
   }
   Analytics::Event("Settings:Vibro", vibro ? 1.0f : 0.0f);
   Data::SetVibro(vibro);
+  Click();
+}
+
+void Settings::ToggleLargeText(bool on) {
+  if (on == Accessibility::largeText()) {
+    return;
+  }
+  Accessibility::SetLargeText(on);
+  Click();
+}
+
+void Settings::ToggleSafeBand(bool on) {
+  if (on == Accessibility::safeBand()) {
+    return;
+  }
+  Accessibility::SetSafeBand(on);
+  Click();
+}
+
+void Settings::ToggleReducedMotion(bool on) {
+  if (on == Accessibility::reducedMotion()) {
+    return;
+  }
+  Accessibility::SetReducedMotion(on);
   Click();
 }
 
@@ -78,6 +113,8 @@ void Settings::ResetProgress() {
     controller->SettingsHide();
     controller->ResetProgress();
   }
+  // The reset cleared the accessibility options with the rest of the record.
+  Accessibility::ApplyTextSize();
   Analytics::Event("ResetProgress");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiTweens.h"
+#include "game/Accessibility.h"
 #include "game/Data.h"
 
 float Viewer::Zoom() {
@@ -19,8 +20,9 @@ void Viewer::SetMode(ViewerMode newMode) {
   }
   const auto index = static_cast<std::size_t>(mode);
   engine::Transform& transform = camera->transform();
-  engine::Tweens::Move(transform, positions[index], switchTime);
-  engine::Tweens::Rotate(transform, angles[index], switchTime, engine::RotateMode::Fast);
+  const float time = Accessibility::MotionTime(switchTime);
+  engine::Tweens::Move(transform, positions[index], time);
+  engine::Tweens::Rotate(transform, angles[index], time, engine::RotateMode::Fast);
   AimFieldOfView();
 }
 
@@ -31,6 +33,6 @@ void Viewer::UpdateZoom() {
 void Viewer::AimFieldOfView() {
   if (engine::Camera* camera = target.Get()) {
     engine::Tweens::FieldOfView(*camera, fieldOfViews[static_cast<std::size_t>(mode)] + Zoom(),
-                                switchTime);
+                                Accessibility::MotionTime(switchTime));
   }
 }

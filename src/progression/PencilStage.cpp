@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include "game/Accessibility.h"
 
 #include "crafting/Effect.h"
 #include "crafting/Pencil.h"
@@ -420,7 +421,8 @@ void PencilStage::CompleteUnlock() {
     effects->LightVibro();
   }
   if (Pencil* blank = Blank(shape)) {
-    engine::Tweens::PunchScale(blank->transform(), glm::vec3(0.25f), 0.5f, 1, 1.0f);
+    engine::Tweens::PunchScale(blank->transform(), Accessibility::Punch(glm::vec3(0.25f)),
+                               Accessibility::MotionTime(0.5f), 1, 1.0f);
   }
   Show(unlockButton, false);
   Analytics::Event("Pencil:Unlock:" + std::to_string(shape));

@@ -78,6 +78,10 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
        "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox"},
       {"Play", [](UiElementDefinition& e) { e.control = "PencilStage"; }, "element Play",
        "only an offer has a \"control\""},
+      {"Play", [](UiElementDefinition& e) { e.icon = "rocket"; }, "element Play",
+       "\"icon\" \"rocket\" is not an icon of a button or an image"},
+      {"Money", [](UiElementDefinition& e) { e.icon = "money"; }, "element Money",
+       "\"icon\" \"money\" is not an icon of a button or an image"},
       {"HUD",
        [](UiElementDefinition& e) {
          e.anchorMin = {0.5f, 0.5f};
@@ -105,6 +109,18 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
     EXPECT_EQ(problems.front().entry, c.entry);
     EXPECT_EQ(problems.front().rule, c.rule);
   }
+}
+
+TEST(LayoutChecker, ThePaletteNamesItsColoursOnceAndHasTheScreensOwn) {
+  PaletteDefinition palette;
+  palette.file = "palette.json";
+  palette.colors = {
+      {"actionDeep", glm::vec4(1.0f)}, {"paper", glm::vec4(1.0f)}, {"paper", glm::vec4(0.5f)}};
+  const std::vector<ContentProblem> problems = LayoutChecker::CheckPalette(palette);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].rule, "two colours are called \"paper\"");
+  EXPECT_EQ(problems[1].rule,
+            "no colour is called \"bandSafe\"; the screen draws its marks and bars with it");
 }
 
 TEST(LayoutChecker, ALinkNoElementFillsIsNamed) {

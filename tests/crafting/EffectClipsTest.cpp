@@ -56,7 +56,7 @@ std::uint64_t Hash(std::span<const float> samples) {
 }
 
 TEST(EffectClips, EveryClipIsAudibleBelowFullScaleAndSoft) {
-  ASSERT_EQ(EffectClips::Names().size(), 6u);
+  ASSERT_EQ(EffectClips::Names().size(), 8u);
   for (std::string_view name : EffectClips::Names()) {
     SCOPED_TRACE(std::string(name));
     const auto clip = EffectClips::Get(name);
@@ -104,6 +104,7 @@ TEST(EffectClips, EveryRunSynthesisesTheSameSamples) {
   const Expected expected[] = {
       {"click", 1544, 0xe68cb4856b6da21aull},  {"money", 30870, 0x77be3368f70a1b90ull},
       {"break", 17640, 0x79d0e990e71f6f2full}, {"confetti", 35280, 0xe6d696e512d5ab53ull},
+      {"star", 39690, 0x156a6c2f14603581ull},  {"box", 44100, 0xca3c3c9b7c834da2ull},
       {"turn", 44100, 0x1eaf88ce1e66a1eeull},  {"flat", 44100, 0x185724de34ce83f3ull},
   };
   for (const Expected& clip : expected) {

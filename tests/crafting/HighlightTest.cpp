@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "crafting/BandShader.h"
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
 #include "crafting/Pencil.h"
@@ -18,6 +19,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "game/Accessibility.h"
+#include "game/Data.h"
 
 namespace {
 
@@ -172,4 +176,26 @@ TEST_F(HighlightTest, ThePulseFadesBetweenFaintAndStrongUntilHidden) {
   EXPECT_EQ(Opacity(), held) << "the fade stops with the highlight";
   const float area = highlight->area;
   EXPECT_GT(area, 0.0f) << "the area is kept while hidden";
+}
+
+// The colour-blind-safe band keeps the pulse and only changes its paint and pattern; switched off
+// again, the next phase's band is white and plain.
+TEST_F(HighlightTest, TheSafeBandIsPaintedAndStripedWithTheSamePulse) {
+  Data::Clear();
+  Accessibility::SetSafeBand(true);
+  highlight->fadeTime = 1.0f;
+  ShowAt(0.5f, 1.5f);
+  const engine::Material& material = *highlight->rend.Get()->material();
+  EXPECT_EQ(material.shader().name(), BandShader::kName);
+  EXPECT_EQ(material.GetFloat(BandShader::kStripes), 1.0f);
+  EXPECT_EQ(glm::vec3(material.color()), highlight->safeColor);
+  EXPECT_FLOAT_EQ(material.color().w, 0.2f);
+  driver.StepSeconds(1.0);
+  EXPECT_NEAR(Opacity(), 0.8f, 0.05f);
+
+  Accessibility::SetSafeBand(false);
+  ShowAt(0.5f, 1.5f);
+  EXPECT_EQ(material.GetFloat(BandShader::kStripes), 0.0f);
+  EXPECT_EQ(glm::vec3(material.color()), glm::vec3(1.0f));
+  Data::Clear();
 }

@@ -18,7 +18,7 @@ MaterialDefinition& Lacquer(Content& content, std::size_t i) {
   return *const_cast<MaterialDefinition*>(content.FindMaterial(content.sets[0].colors[i]));
 }
 
-TEST(ColourVariantCheck, ShippedLacquersStayApartForADeuteranope) {
+TEST(ColourVariantCheck, ShippedLacquersStayApartUnderEveryCommonDeficiency) {
   for (const ContentProblem& problem : ColourVariantCheck::Check(Shipped())) {
     ADD_FAILURE() << problem.Message();
   }
@@ -39,6 +39,18 @@ TEST(ColourVariantCheck, NamesBothLacquersThatLookAlike) {
   const std::string expected =
       "lacquers " + content.sets[0].colors[0] + " and " + content.sets[0].colors[4] + " look alike";
   EXPECT_NE(problems[0].rule.find(expected), std::string::npos) << problems[0].rule;
+}
+
+// Teal against green: apart for red- and green-blind players, one hue without blue cones.
+TEST(ColourVariantCheck, NamesTheDeficiencyUnderWhichLacquersMerge) {
+  Content content = Shipped();
+  Lacquer(content, 0).color = glm::vec4(0x4A, 0xA3, 0xA2, 0xFF) / 255.0f;
+  Lacquer(content, 1).color = glm::vec4(0x4C, 0x9F, 0x70, 0xFF) / 255.0f;
+
+  std::vector<ContentProblem> problems = ColourVariantCheck::Check(content);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].rule.find("look alike under tritanopia"), std::string::npos)
+      << problems[0].rule;
 }
 
 }  // namespace

@@ -37,14 +37,36 @@ glm::vec3 Lab(glm::vec3 srgb) {
 
 }  // namespace
 
-glm::vec3 ColourVision::Deuteranopia(glm::vec3 colour) {
+glm::vec3 ColourVision::Simulate(ColourDeficiency deficiency, glm::vec3 colour) {
   // Machado, Oliveira and Fernandes (2009), severity 1, acting on linear RGB; glm is column-major,
-  // so the rows of the published matrix are written as columns here and the product transposed.
-  const glm::mat3 rows{0.367322f,  0.860646f, -0.227968f,  //
-                       0.280085f,  0.672501f, 0.047413f,   //
-                       -0.011820f, 0.042940f, 0.968881f};
-  glm::vec3 l = glm::transpose(rows) * Linear(colour);
+  // so the rows of the published matrices are written as columns here and the product transposed.
+  static const glm::mat3 kRows[] = {
+      {0.152286f, 1.052583f, -0.204868f,  //
+       0.114503f, 0.786281f, 0.099216f,   //
+       -0.003882f, -0.048116f, 1.051998f},
+      {0.367322f, 0.860646f, -0.227968f,  //
+       0.280085f, 0.672501f, 0.047413f,   //
+       -0.011820f, 0.042940f, 0.968881f},
+      {1.255528f, -0.076749f, -0.178779f,  //
+       -0.078411f, 0.930809f, 0.147602f,   //
+       0.004733f, 0.691367f, 0.303900f},
+  };
+  glm::vec3 l = glm::transpose(kRows[static_cast<int>(deficiency)]) * Linear(colour);
   return {ToSrgb(l.x), ToSrgb(l.y), ToSrgb(l.z)};
+}
+
+const char* ColourVision::Name(ColourDeficiency deficiency) {
+  static constexpr const char* kNames[] = {"protanopia", "deuteranopia", "tritanopia"};
+  return kNames[static_cast<int>(deficiency)];
+}
+
+float ColourVision::Contrast(glm::vec3 a, glm::vec3 b) {
+  const auto luminance = [](glm::vec3 c) {
+    glm::vec3 l = Linear(c);
+    return 0.2126f * l.x + 0.7152f * l.y + 0.0722f * l.z;
+  };
+  float la = luminance(a), lb = luminance(b);
+  return (std::fmax(la, lb) + 0.05f) / (std::fmin(la, lb) + 0.05f);
 }
 
 float ColourVision::Distance(glm::vec3 a, glm::vec3 b) {

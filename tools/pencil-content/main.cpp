@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "content-tools/ColourVariantCheck.h"
+#include "content-tools/PaletteCheck.h"
 #include "content-tools/ColourVision.h"
 #include "content-tools/ContentPreview.h"
 #include "content-tools/PlayabilityCheck.h"
@@ -153,6 +154,7 @@ int Validate(const Options& options) {
     problems = PlayabilityCheck::Check(content, templates);
   }
   Append(problems, ColourVariantCheck::Check(content));
+  Append(problems, PaletteCheck::Check(content));
   Report(problems);
   if (!problems.empty()) {
     return 1;

@@ -402,6 +402,10 @@ void GlBackend::Draw(const DrawList& list, const CameraView& camera, const glm::
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  // One query per frame; each call returns and clears one recorded error.
+  while (glGetError() != GL_NO_ERROR) {
+    ++pending_.glErrors;
+  }
 }
 
 // A view's meshes test depth among themselves only: the depth under its rectangle is cleared,

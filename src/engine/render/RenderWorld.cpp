@@ -73,6 +73,9 @@ void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
   if (!all.lights.empty()) {
     const Light& light = *all.lights.front();
     renderer.SetLight({light.transform().forward(), light.color, light.intensity});
+    if (light.setsAmbient) {
+      renderer.SetAmbient({light.skyAmbient, light.groundAmbient});
+    }
   }
   // The overlay goes first to claim the renderers it draws itself; the list is sorted by layer
   // before drawing, so the order of submission between the two does not show.

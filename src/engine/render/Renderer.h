@@ -60,6 +60,7 @@ struct RenderStats {
   int meshUploads = 0;        // meshes whose data went to the GPU this frame
   int bufferAllocations = 0;  // GPU buffers (re)sized this frame; zero in steady state
   int textureUploads = 0;
+  int glErrors = 0;  // errors GL reported while drawing the frame; zero unless something is wrong
 };
 
 // Collects the frame's draws into a draw list and hands it, sorted, to the GL backend (OpenGL 3.3

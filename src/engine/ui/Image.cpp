@@ -73,11 +73,18 @@ void Image::Submit(UiDrawContext& context) {
 
   // The renderer draws quads; a triangle is a quad whose last corner repeats its third.
   vertices_.clear();
-  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    for (std::size_t corner : {i, i + 1, i + 2, i + 2}) {
-      vertices_.push_back({{triangles[corner].position, 0.0f}, triangles[corner].uv, tint});
+  const auto append = [&](glm::vec2 offset, glm::vec4 colour) {
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      for (std::size_t corner : {i, i + 1, i + 2, i + 2}) {
+        vertices_.push_back(
+            {{triangles[corner].position + offset, 0.0f}, triangles[corner].uv, colour});
+      }
     }
+  };
+  if (type == ImageType::Simple && shadowOffset != glm::vec2(0.0f)) {
+    append(shadowOffset, shadowColor * glm::vec4(1.0f, 1.0f, 1.0f, tint.w));
   }
+  append(glm::vec2(0.0f), tint);
   if (!vertices_.empty()) {
     context.renderer->DrawQuads(vertices_, sprite ? sprite->texture() : nullptr, world,
                                 RenderLayer::UI, context.sortingOrder);

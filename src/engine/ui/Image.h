@@ -26,6 +26,11 @@ class Image final : public Cloneable<Image, Graphic> {
   ImageShape shape = ImageShape::Rectangle;
   float cornerRadius = 0.0f;  // canvas units, for RoundedRectangle
   char32_t icon = 0;          // code point, for Icon
+  // A copy of the shape drawn under it, moved by this offset (canvas units) in shadowColor: the
+  // bottom shadow that makes a button look pressable. None while the offset is zero; not for
+  // icons or filled images.
+  glm::vec2 shadowOffset{0.0f};
+  glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.25f};
   std::shared_ptr<const Sprite> sprite;
 
   ImageType type = ImageType::Simple;

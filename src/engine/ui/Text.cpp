@@ -18,9 +18,10 @@ Text::Text() {
 
 const TextLayout& Text::LayOut(const Rect& rect, float canvasScale) {
   TextSettings settings;
-  settings.pixelSize = std::max(1, RoundToInt(static_cast<float>(fontSize) * canvasScale));
+  const float size = static_cast<float>(fontSize) * UiSystem::textScale();
+  settings.pixelSize = std::max(1, RoundToInt(size * canvasScale));
   // Keeps the layout in canvas units whatever size the glyphs are rasterised at.
-  settings.unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(settings.pixelSize);
+  settings.unitsPerPixel = size / static_cast<float>(settings.pixelSize);
   settings.color = {color.x, color.y, color.z, 1.0f};
   settings.horizontal = horizontal;
   settings.vertical = vertical;

@@ -23,7 +23,7 @@ class Text final : public Cloneable<Text, Graphic> {
   Text();
 
   std::string text;
-  int fontSize = 14;  // canvas units
+  int fontSize = 14;  // canvas units, drawn at UiSystem::textScale() times this
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
   bool wrap = true;  // break lines to the rectangle's width

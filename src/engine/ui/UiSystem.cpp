@@ -44,6 +44,7 @@ struct State {
   Ref<Selectable> pressed;
   float pressedScale = 1.0f;
   glm::vec2 lastPointer{0.0f};
+  float textScale = 1.0f;
 };
 
 State& state() {
@@ -212,6 +213,14 @@ Font& UiSystem::font() {
     s.font = Font::FindSystem();
   }
   return *s.font;
+}
+
+void UiSystem::SetTextScale(float scale) {
+  state().textScale = scale;
+}
+
+float UiSystem::textScale() {
+  return state().textScale;
 }
 
 GlyphAtlas& UiSystem::atlas() {

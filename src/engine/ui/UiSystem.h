@@ -38,6 +38,10 @@ class UiSystem {
   static void SetFont(std::shared_ptr<Font> font);
   static Font& font();
   static GlyphAtlas& atlas();
+  // Every UI text is drawn this many times its font size (a player's larger-text setting); boxes
+  // keep their size. 1 until set.
+  static void SetTextScale(float scale);
+  static float textScale();
 
   // The front-most raycast graphic under a screen point (pixels, bottom-left origin), as placed
   // now; null when the point is over no UI.

@@ -72,5 +72,16 @@ TEST_F(GpuUi, FilledImageShowsOnlyItsFilledPart) {
   EXPECT_EQ(pixels.At(56, 32), glm::u8vec4(0, 0, 0, 255));
 }
 
+// The shadow lies under the face, moved by its offset, and shows only where the face does not.
+TEST_F(GpuUi, AShadowedImageDrawsItsShadowUnderItsFace) {
+  Image& face = AddImage({0.25f, 0.5f}, {0.75f, 0.75f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  face.shadowOffset = {0.0f, -8.0f};
+  face.shadowColor = {0.0f, 0.0f, 1.0f, 1.0f};
+  const PixelBuffer& pixels = Draw();
+  EXPECT_EQ(pixels.At(32, 40), glm::u8vec4(255, 255, 255, 255));
+  EXPECT_EQ(pixels.At(32, 28), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(pixels.At(32, 20), glm::u8vec4(0, 0, 0, 255));
+}
+
 }  // namespace
 }  // namespace engine::test
