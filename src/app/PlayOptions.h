@@ -15,11 +15,17 @@ struct PlayOptions {
   bool headless = false;
   int frames = 0;  // 0: until the window is closed
   std::string screenshot;
+  // Sessions kept and played again, and the scripted player.
+  std::string record;  // the session's input, frame times and seed go to this replay file
+  std::string replay;  // plays this replay file instead of taking input
+  bool autoplay = false;
+  int rounds = 1;  // rounds the scripted player plays before the program ends
   bool help = false;
 
   static constexpr std::string_view kUsage =
       "usage: pencils [--data-dir DIR] [--window WxH] [--fullscreen] [--lang CODE]\n"
-      "               [--headless --frames N] [--screenshot FILE] [--help]\n"
+      "               [--headless --frames N] [--screenshot FILE] [--record FILE]\n"
+      "               [--replay FILE] [--autoplay [--rounds N]] [--help]\n"
       "  --data-dir DIR     keep the progress and the carved pencils in DIR\n"
       "  --window WxH       window size in pixels (default 540x960)\n"
       "  --fullscreen       fill the screen\n"
@@ -27,10 +33,16 @@ struct PlayOptions {
       "  --headless         no window: step the game at 1/60 s for --frames N frames\n"
       "  --frames N         stop after N frames\n"
       "  --screenshot FILE  write the last frame to FILE as PNG (60 frames unless --frames)\n"
+      "  --record FILE      keep this session (input, frame times, seed) as a replay in FILE\n"
+      "  --replay FILE      play the replay in FILE again, on a data folder in the state the\n"
+      "                     recording began from (with --headless, no --frames needed)\n"
+      "  --autoplay         a scripted player plays --rounds N rounds (default 1), then the\n"
+      "                     program ends\n"
       "  --help             show this text\n";
 
-  // Nothing when the line has an unknown option, a missing or bad value, or --headless without
-  // --frames; `problem` then says which.
+  // Nothing when the line has an unknown option, a missing or bad value, --headless without
+  // --frames (or a replay or the scripted player to end the run), or --replay with --record or
+  // --autoplay; `problem` then says which.
   static std::optional<PlayOptions> Parse(const std::vector<std::string_view>& arguments,
                                           std::string& problem);
 };

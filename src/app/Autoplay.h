@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/input/InputSource.h"
+
+class Cutter;
+namespace engine {
+class Component;
+}
+
+// A scripted player. Each frame it looks at what a player sees — where the controls and the
+// objects are drawn, whether a control can be pressed, the highlighted band still to carve, the
+// texts — and answers with touches and keys only; it never calls into the game. It plays rounds
+// on the shelf's chosen pencil: Play, keeps the colour, carves every phase onto its mark, and
+// takes what the finish offers, until `rounds` rounds are done.
+//
+//   Autoplay player({.rounds = 3});
+//   Input::SetSource(&player);
+//   while (!player.done()) driver.Step();
+class Autoplay final : public engine::InputSource {
+ public:
+  struct Options {
+    int rounds = 1;
+    // Game seconds a step may take before the player gives up as stuck.
+    double patience = 60.0;
+  };
+
+  explicit Autoplay(Options options);
+
+  void Poll(int frame, std::vector<engine::InputEvent>& events) override;
+
+  // Rounds carved through to the finish.
+  int rounds() const noexcept { return rounds_; }
+  bool done() const noexcept { return rounds_ >= options_.rounds || stuck(); }
+  // True once a step has waited longer than the patience allows; doing() names it.
+  bool stuck() const noexcept { return stuck_; }
+  std::string_view doing() const noexcept;
+
+ private:
+  enum class Step : std::uint8_t {
+    Shelf,    // waiting for the shelf to settle, then Play
+    Colours,  // waiting for the carousel, then Choose
+    Lathe,    // waiting for a cutter to come to rest under the pencil
+    Carve,    // dragging the cutter onto the band's edge and holding it there
+    Finish,   // the round's result, then back to the shelf
+  };
+
+  void Enter(Step step);
+  void Shelf();
+  void Colours();
+  void Lathe();
+  void Carve();
+  void Finish();
+
+  // A control that can be pressed now, found by its name on the screen.
+  const engine::Component* Control(std::string_view name) const;
+  // Taps the middle of the control after it has stood still for a moment; true once tapped.
+  bool TapWhenSteady(std::string_view name);
+  void Tap(glm::vec2 at);
+  void Press(glm::vec2 at);
+  void MoveTo(glm::vec2 at);
+  void Release();
+  // Where a point of the world is drawn, in pixels.
+  static std::optional<glm::vec2> OnScreen(glm::vec3 world);
+  // Counts frames a value has stayed the same; true once it has for `frames` frames.
+  bool Steady(glm::vec3 value, int frames);
+
+  Options options_;
+  Step step_ = Step::Shelf;
+  std::vector<engine::InputEvent>* out_ = nullptr;
+  double stepStart_ = 0.0;
+  int rounds_ = 0;
+  bool stuck_ = false;
+
+  bool pressed_ = false;
+  bool pendingRelease_ = false;  // a tap's finger comes up in the next frame
+  glm::vec2 finger_{0.0f};
+  glm::vec3 steadyValue_{0.0f};
+  int steadyFrames_ = 0;
+  int waitFrames_ = 0;
+  // The cutter being carved with, and how the band shrank while it was held.
+  engine::Ref<const Cutter> cutter_;
+  float lastArea_ = 0.0f;
+  int flatFrames_ = 0;
+  int phases_ = 0;
+};

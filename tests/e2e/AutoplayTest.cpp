@@ -1,0 +1,31 @@
+#include "E2eFixture.h"
+#include "crafting/CutStage.h"
+#include "engine/ui/Toggle.h"
+#include "game/Set.h"
+#include "game/SetStage.h"
+
+namespace {
+
+class AutoplayTest : public E2eTest {};
+
+}  // namespace
+
+// From a fresh install the player takes the shelf's first pencil, keeps its colour and carves
+// every phase: each phase's mark lights, nothing breaks, and the round reaches the finish.
+TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRoundThroughTheLathe) {
+  Autoplay player({.rounds = 1});
+  Start(Folder("fresh"), &player);
+  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
+  const Pencil* carved = BasicBehaviour::pencil.Get();
+  ASSERT_NE(carved, nullptr);
+  EXPECT_FALSE(carved->broken);
+  EXPECT_EQ(carved->gameObject().name(),
+            game().sets1[0].Get()->pencils[0].Get()->gameObject().name())
+      << "the first pencil of the first set";
+  const CutStage& lathe = *game().cutStage.Get();
+  ASSERT_EQ(lathe.index, static_cast<int>(carved->cutters.size())) << "every phase was carved";
+  for (std::size_t i = 0; i < carved->cutters.size() && i < lathe.phases.size(); ++i) {
+    EXPECT_TRUE(lathe.phases[i].Get()->isOn()) << "phase " << i;
+  }
+  EXPECT_EQ(game().stage, Stage::Finish);
+}
