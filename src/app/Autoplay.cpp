@@ -150,6 +150,7 @@ void Autoplay::Shelf() {
   // Play answered once the carousel's Choose shows (tapped too early, Play does nothing: tap it
   // again after a while).
   if (waitFrames_ > 0 && Control("Choose") != nullptr) {
+    ++begun_;
     Enter(Step::Colours);
   } else {
     TapWhenSteady("Play");

@@ -38,7 +38,8 @@ class Autoplay final : public engine::InputSource {
 
   void Poll(int frame, std::vector<engine::InputEvent>& events) override;
 
-  // Rounds carved through to the finish.
+  // Rounds begun (Play answered on the shelf) and rounds carved through to the finish.
+  int begun() const noexcept { return begun_; }
   int rounds() const noexcept { return rounds_; }
   bool done() const noexcept { return rounds_ >= options_.rounds || stuck(); }
   // True once a step has waited longer than the patience allows; doing() names it.
@@ -78,6 +79,7 @@ class Autoplay final : public engine::InputSource {
   Step step_ = Step::Shelf;
   std::vector<engine::InputEvent>* out_ = nullptr;
   double stepStart_ = 0.0;
+  int begun_ = 0;
   int rounds_ = 0;
   bool stuck_ = false;
 

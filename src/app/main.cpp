@@ -191,14 +191,19 @@ int main(int argc, char** argv) {
     StepWhile(
         runtime, [&] { return !played->finished(); }, [&] { return played->nextFrameSeconds(); });
   } else if (player) {
-    int reported = 0;
+    // A line as each round begins and ends, for whoever watches the run (or kills it).
+    int begun = 0;
+    int done = 0;
     StepWhile(
         runtime,
         [&] {
-          for (; reported < player->rounds(); ++reported) {
-            std::printf("autoplay: round %d done\n", reported + 1);
-            std::fflush(stdout);
+          for (; begun < player->begun(); ++begun) {
+            std::printf("autoplay: round %d begins\n", begun + 1);
           }
+          for (; done < player->rounds(); ++done) {
+            std::printf("autoplay: round %d done\n", done + 1);
+          }
+          std::fflush(stdout);
           return !player->done() &&
                  (options.frames == 0 || engine::Time::frameCount() < options.frames);
         },

@@ -59,7 +59,8 @@ class E2eTest : public testing::Test {
 
   // A fresh start of the program on `folder` (made when missing), as after a restart.
   void Start(const std::filesystem::path& folder, engine::InputSource* input,
-             std::uint64_t seed = kSeed) {
+             std::uint64_t seed = kSeed,
+             std::optional<engine::SystemLanguage> language = std::nullopt) {
     Stop();
     std::filesystem::create_directories(folder);
     engine::Files::SetDataFolder(folder);
@@ -72,7 +73,7 @@ class E2eTest : public testing::Test {
     clock_.emplace(kClockStart);
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Options{.mode = engine::Runtime::Mode::Headless});
-    scene_ = SceneAssembler::Build(content_);
+    scene_ = SceneAssembler::Build(content_, language);
     engine::Input::SetSource(input);
   }
   void Stop() {
