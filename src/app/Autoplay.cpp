@@ -35,6 +35,11 @@ constexpr float kBelow = 0.4f;
 constexpr float kGain = 0.25f;
 constexpr float kMaxStep = 0.3f;
 
+// The one control of each dialog that lets a player go on playing: the consent, the permission
+// prompt, the sign-in (the desktop plugin's settings say who signs in), the rate prompt.
+constexpr std::string_view kAnswers[] = {"Privacy agree", "Permission continue", "Sign in",
+                                         "Rate later"};
+
 const Game* TheGame() {
   return engine::FindObjectOfType<Game>();
 }
@@ -119,6 +124,10 @@ void Autoplay::Poll(int, std::vector<InputEvent>& events) {
     stuck_ = true;
     return;
   }
+  if (Answer()) {
+    out_ = nullptr;
+    return;
+  }
   switch (step_) {
     case Step::Shelf:
       Shelf();
@@ -144,6 +153,25 @@ void Autoplay::Enter(Step step) {
   stepStart_ = engine::Time::unscaledTimeAsDouble();
   steadyFrames_ = 0;
   waitFrames_ = 0;
+}
+
+bool Autoplay::Answer() {
+  for (const std::string_view name : kAnswers) {
+    if (Control(name) == nullptr) {
+      continue;
+    }
+    if (dialog_ != name) {
+      dialog_ = name;
+      Enter(step_);  // the step starts again once the dialog is gone
+    }
+    TapWhenSteady(name);
+    return true;
+  }
+  if (!dialog_.empty()) {
+    dialog_ = {};
+    Enter(step_);
+  }
+  return false;
 }
 
 void Autoplay::Shelf() {

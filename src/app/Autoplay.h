@@ -56,6 +56,9 @@ class Autoplay final : public engine::InputSource {
   };
 
   void Enter(Step step);
+  // Answers a dialog that stands in the way, as a player who wants to play does; true while one
+  // is up.
+  bool Answer();
   void Shelf();
   void Colours();
   void Lathe();
@@ -83,6 +86,7 @@ class Autoplay final : public engine::InputSource {
   int rounds_ = 0;
   bool stuck_ = false;
 
+  std::string_view dialog_;  // the dialog being answered, if any
   bool pressed_ = false;
   bool pendingRelease_ = false;  // a tap's finger comes up in the next frame
   glm::vec2 finger_{0.0f};
