@@ -20,6 +20,7 @@
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
 #include "crafting/Pencil.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -62,6 +63,8 @@ class E2eTest : public testing::Test {
              std::uint64_t seed = kSeed,
              std::optional<engine::SystemLanguage> language = std::nullopt) {
     Stop();
+    // The publisher's plugin is its desktop stand-in, with the settings the case gives.
+    plugin::DesktopPlugin::Install(plugin_);
     std::filesystem::create_directories(folder);
     engine::Files::SetDataFolder(folder);
     engine::PreferenceStore::Open(folder / engine::PreferenceStore::kFileName);
@@ -83,6 +86,7 @@ class E2eTest : public testing::Test {
     clock_.reset();
     engine::PreferenceStore::Close();
     engine::Files::SetDataFolder({});
+    plugin::DesktopPlugin::Uninstall();
   }
 
   // Steps at 1/60 s until `until` holds or `seconds` of game time have passed; true when it held.
@@ -176,6 +180,7 @@ class E2eTest : public testing::Test {
   }
 
   LoadedContent content_;
+  plugin::PluginSettings plugin_;  // an adult, signed in; ads that fill
   std::filesystem::path assets_ = AssetsFolder();
   std::filesystem::path root_;
   GameScene scene_;
