@@ -40,6 +40,10 @@ constexpr float kMaxStep = 0.3f;
 constexpr std::string_view kAnswers[] = {"Privacy agree", "Permission continue", "Sign in",
                                          "Rate later"};
 
+// The desktop plugin's ad, drawn over the game, and its close control.
+constexpr std::string_view kAdOverlay = "DesktopAdOverlay";
+constexpr std::string_view kAdClose = "DesktopAdOverlay/Screen/Close";
+
 const Game* TheGame() {
   return engine::FindObjectOfType<Game>();
 }
@@ -156,6 +160,19 @@ void Autoplay::Enter(Step step) {
 }
 
 bool Autoplay::Answer() {
+  // An ad covers everything and offers its close control once it may be closed.
+  if (const engine::GameObject* ad = engine::GameObject::Find(kAdOverlay)) {
+    const engine::GameObject* close = engine::GameObject::Find(kAdClose);
+    if (dialog_ != kAdOverlay) {
+      dialog_ = kAdOverlay;
+      Enter(step_);
+    }
+    if (close != nullptr) {
+      TapWhenSteady(&close->transform());
+    }
+    stepStart_ = engine::Time::unscaledTimeAsDouble();  // an ad's time is not the step's
+    return ad != nullptr;
+  }
   for (const std::string_view name : kAnswers) {
     if (Control(name) == nullptr) {
       continue;
@@ -269,9 +286,11 @@ void Autoplay::Carve() {
 }
 
 void Autoplay::Finish() {
-  // The result screen has nothing to press yet; the round is over once the lathe has gone.
+  // Back on the shelf once Play shows again; until then the result is taken with Finish.
   if (Control("Play") != nullptr) {
     Enter(Step::Shelf);
+  } else {
+    TapWhenSteady("Finish");
   }
 }
 
@@ -285,13 +304,16 @@ const engine::Component* Autoplay::Control(std::string_view name) const {
 }
 
 bool Autoplay::TapWhenSteady(std::string_view name) {
+  return TapWhenSteady(Control(name));
+}
+
+bool Autoplay::TapWhenSteady(const engine::Component* control) {
   if (waitFrames_ > 0) {
     // Tapped: give the game time to answer before tapping again.
     if (engine::Time::unscaledTimeAsDouble() - stepStart_ < kRetrySeconds * waitFrames_) {
       return false;
     }
   }
-  const engine::Component* control = Control(name);
   if (control == nullptr) {
     steadyFrames_ = 0;
     return false;

@@ -69,6 +69,7 @@ class Autoplay final : public engine::InputSource {
   const engine::Component* Control(std::string_view name) const;
   // Taps the middle of the control after it has stood still for a moment; true once tapped.
   bool TapWhenSteady(std::string_view name);
+  bool TapWhenSteady(const engine::Component* control);
   void Tap(glm::vec2 at);
   void Press(glm::vec2 at);
   void MoveTo(glm::vec2 at);
