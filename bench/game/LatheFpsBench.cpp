@@ -20,6 +20,7 @@
 #include "crafting/CutStage.h"
 #include "crafting/Cutter.h"
 #include "crafting/Spiral.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
@@ -81,6 +82,8 @@ int Shavings() {
 // The round to the lathe, then the timed stroke; the runtime and the script outlive it.
 void CarveOffscreen(benchmark::State& state, engine::Runtime& runtime,
                     engine::ScriptedInput& script) {
+  // The start-up signs the player in through the publisher's plugin.
+  plugin::DesktopPlugin::Install({});
   const LoadedContent content = ContentLoader::Load(kAssets);
   const GameScene scene = SceneAssembler::Build(content);
   Game& game = *scene.game.Get();

@@ -9,6 +9,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
@@ -21,6 +22,8 @@ const std::filesystem::path kAssets = PENCILS_SOURCE_ASSETS;
 
 void StartUpToTheShelf(benchmark::State& state) {
   bench::TemporaryStore store;
+  // The start-up signs the player in through the publisher's plugin.
+  plugin::DesktopPlugin::Install({});
   for (auto _ : state) {
     Data::Clear();
     LoadedContent content = ContentLoader::Load(kAssets);
@@ -36,6 +39,7 @@ BENCHMARK(StartUpToTheShelf)->Unit(benchmark::kMillisecond);
 
 void AssembleSceneAndFirstFrame(benchmark::State& state) {
   bench::TemporaryStore store;
+  plugin::DesktopPlugin::Install({});
   for (auto _ : state) {
     state.PauseTiming();
     Data::Clear();

@@ -4,6 +4,35 @@
 
 namespace {
 
+// "YYYY-MM-DD HH:MM", a date that exists and a time of day.
+std::optional<std::chrono::local_seconds> LocalMinute(std::string_view text) {
+  int parts[5] = {};
+  const char separators[] = {'-', '-', ' ', ':'};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 5; ++i) {
+    const auto [next, error] = std::from_chars(at, end, parts[i]);
+    if (error != std::errc() || next - at != (i == 0 ? 4 : 2)) {
+      return std::nullopt;
+    }
+    at = next;
+    if (i < 4) {
+      if (at == end || *at != separators[i]) {
+        return std::nullopt;
+      }
+      ++at;
+    }
+  }
+  const std::chrono::year_month_day date{std::chrono::year(parts[0]),
+                                         std::chrono::month(static_cast<unsigned>(parts[1])),
+                                         std::chrono::day(static_cast<unsigned>(parts[2]))};
+  if (at != end || !date.ok() || parts[3] > 23 || parts[4] > 59) {
+    return std::nullopt;
+  }
+  return std::chrono::local_days(date) + std::chrono::hours(parts[3]) +
+         std::chrono::minutes(parts[4]);
+}
+
 bool PositiveNumber(std::string_view text, int& into) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
   return error == std::errc() && end == text.data() + text.size() && into > 0;
@@ -47,7 +76,18 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string_view
         problem = "--rounds needs a whole number above 0, not \"" + std::string(*text) + "\"";
         return std::nullopt;
       }
-    } else if (option == "--data-dir" || option == "--lang" || option == "--screenshot") {
+    } else if (option == "--clock") {
+      const auto text = value();
+      if (!text)
+        return std::nullopt;
+      options.clock = LocalMinute(*text);
+      if (!options.clock) {
+        problem =
+            "--clock needs a local time \"YYYY-MM-DD HH:MM\", not \"" + std::string(*text) + "\"";
+        return std::nullopt;
+      }
+    } else if (option == "--data-dir" || option == "--lang" || option == "--screenshot" ||
+               option == "--plugin") {
       const auto text = value();
       if (!text || text->empty()) {
         if (text)
@@ -56,6 +96,7 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string_view
       }
       (option == "--data-dir" ? options.dataDir
        : option == "--lang"   ? options.lang
+       : option == "--plugin" ? options.plugin
                               : options.screenshot) = std::string(*text);
     } else if (option == "--frames") {
       const auto text = value();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "content/ContentLoader.h"
 #include "content/ContentProblem.h"
 #include "content/SceneAssembler.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -24,8 +26,10 @@
 #include "engine/input/ReplayRecorder.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
+#include "engine/platform/CheatResistantClock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/StateFile.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {
@@ -70,6 +74,39 @@ void StepWhile(const engine::Runtime& runtime, More more, Seconds seconds) {
   }
 }
 
+// The cheat-resistant clock starts at `start` (local time) and runs on with the monotonic clock.
+// Since it never runs behind the latest instant it has kept in the data folder, that instant is
+// set back to the start first. Gives the start in microseconds since 1970 (UTC), or nothing.
+std::optional<std::int64_t> StartClockAt(std::chrono::local_seconds start) {
+  const std::chrono::year_month_day date(std::chrono::floor<std::chrono::days>(start));
+  const std::chrono::hh_mm_ss time(start - std::chrono::floor<std::chrono::days>(start));
+  std::tm local{};
+  local.tm_year = static_cast<int>(date.year()) - 1900;
+  local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+  local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  local.tm_hour = static_cast<int>(time.hours().count());
+  local.tm_min = static_cast<int>(time.minutes().count());
+  local.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) {
+    return std::nullopt;
+  }
+  const auto utc = std::chrono::system_clock::from_time_t(seconds);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(utc.time_since_epoch()).count();
+  if (!engine::StateFile(engine::CheatResistantClock::kFileName).Write(std::to_string(micros))) {
+    return std::nullopt;
+  }
+  const auto began = std::chrono::steady_clock::now();
+  engine::CheatResistantClock::SetClocks(
+      [utc, began] {
+        return utc + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::steady_clock::now() - began);
+      },
+      {});
+  return micros;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,14 +139,6 @@ int main(int argc, char** argv) {
     engine::Random::SetSeed(replay->seed);
   }
   const std::uint64_t seed = engine::Random::seed();
-  std::optional<SessionClock> clock;
-  if (replay) {
-    clock.emplace(replay->wallClockMicroseconds);
-  }
-  const std::int64_t clockStart = SessionClock::SystemMicroseconds();
-  if (!options.record.empty()) {
-    clock.emplace(clockStart);
-  }
 
   const Clock::time_point start = Clock::now();
   if (!options.dataDir.empty()) {
@@ -118,6 +147,33 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Files::SetDataFolder(options.dataDir);
+  }
+
+  std::optional<std::int64_t> clockStart;
+  if (options.clock && !(clockStart = StartClockAt(*options.clock))) {
+    std::fprintf(stderr, "pencils: the clock cannot be set in the data folder\n");
+    return 1;
+  }
+  // A recording and its replay read every clock from the frames: the start it was recorded at,
+  // then the frames' real time.
+  if (!clockStart) {
+    clockStart = SessionClock::SystemMicroseconds();
+  }
+  std::optional<SessionClock> clock;
+  if (replay) {
+    clock.emplace(replay->wallClockMicroseconds);
+  } else if (!options.record.empty()) {
+    clock.emplace(*clockStart);
+  }
+  // The publisher's plugin is this stand-in on the desktop; its settings say who plays.
+  if (options.plugin.empty()) {
+    plugin::DesktopPlugin::InstallFromEnvironment();
+  } else if (std::filesystem::is_regular_file(options.plugin)) {
+    plugin::DesktopPlugin::InstallFromFile(options.plugin);
+  } else {
+    std::fprintf(stderr, "pencils: the plugin settings %s are not a file\n",
+                 options.plugin.c_str());
+    return 1;
   }
 
   LoadedContent content;
@@ -166,7 +222,7 @@ int main(int argc, char** argv) {
   }
   std::optional<engine::ReplayRecorder> recorder;
   if (!options.record.empty()) {
-    recorder.emplace(source, seed, clockStart);
+    recorder.emplace(source, seed, *clockStart);
     source = &*recorder;
   }
   engine::Input::SetSource(source);

@@ -100,6 +100,7 @@ class Checker {
     CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
+    CheckMisteryBox();
     for (ContentProblem& problem : LayoutChecker::Check(content_.layout)) {
       problems_.push_back(std::move(problem));
     }
@@ -408,6 +409,15 @@ class Checker {
     for (const BoxDefinition& box : environment.boxes) {
       if (!content_.FindMaterial(box.material)) {
         Add(environment.file, "box " + box.name, "material is not in materials.json");
+      }
+    }
+  }
+
+  void CheckMisteryBox() {
+    const SceneValues& scene = content_.scene;
+    for (const BoxDefinition& part : scene.misteryParts) {
+      if (!content_.FindMaterial(part.material)) {
+        Add(scene.file, "mystery box part " + part.name, "material is not in materials.json");
       }
     }
   }

@@ -150,6 +150,13 @@ struct SceneValues {
   float takeTime = 0.4f;
   // End of the Set stage.
 
+  // The mystery box ("misteryBox"): where the chest stands in front of the shelf, the mass of
+  // each of its loose parts, and the parts (boxes placed about the chest's centre).
+  glm::vec3 misteryPosition{0.0f, 38.0f, -60.0f};
+  float misteryPartMass = 0.25f;
+  std::vector<BoxDefinition> misteryParts;
+  // End of the mystery box.
+
   // The Cut stage's fields ("cutStage"), with its component's defaults. Where the player may drag
   // and how far the tutorial shifts the pencil are the stage's own rules (crafting/CutLimits.h).
   float rotate = 360.0f;
@@ -166,6 +173,7 @@ struct SceneValues {
   // End of the Pencil stage.
   glm::vec3 finishPosition{0.0f};
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
+  std::vector<int> rateLevels;            // the levels at which the rate prompt may ask
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
 };
 

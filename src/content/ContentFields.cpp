@@ -19,6 +19,7 @@ constexpr FieldRange kCount{0.0, 4096.0};  // each of rings and vertices per rin
 constexpr FieldRange kUnit{0.0, 1.0};
 constexpr FieldRange kSeconds{0.0, 60.0};
 constexpr FieldRange kDistance{0.0, 1000.0};
+constexpr FieldRange kLevels{0.0, 10000.0};  // 10 × set + pencil
 
 using M = MaterialDefinition;
 constexpr ContentField<M> kMaterial[] = {
@@ -140,6 +141,12 @@ constexpr ContentField<V> kSetStage[] = {
     {"showcaseTime", &V::showcaseTime, kOptional, kSeconds},
     {"takeTime", &V::takeTime, kOptional, kSeconds},
 };
+// The parts' mass stays clear of zero so that the explosion's push stays finite.
+constexpr ContentField<V> kMisteryBox[] = {
+    {"position", &V::misteryPosition, kRequired},
+    {"partMass", &V::misteryPartMass, kOptional, {0.01, 1000.0}},
+    {"parts", &V::misteryParts, kRequired, {}, 64},
+};
 // A drag turns the ring by its width over the radius, so the radius stays clear of zero.
 constexpr FieldRange kRingRadius{0.5, 1000.0};
 constexpr ContentField<V> kPencilStage[] = {
@@ -161,7 +168,9 @@ constexpr ContentField<V> kScene[] = {
     {"pencilStage", FieldGroup<V>{"pencilStage", kPencilStage}, kRequired},
     {"cutStage", FieldGroup<V>{"cutStage", kCutStage}, kRequired},
     {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, kRequired},
+    {"misteryBox", FieldGroup<V>{"misteryBox", kMisteryBox}, kOptional},
     {"thresholds", &V::thresholds, kRequired, {}, 16},
+    {"rateLevels", &V::rateLevels, kOptional, kLevels, 256},
     {"cameras", &V::framings, kRequired},
 };
 

@@ -21,6 +21,8 @@
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ParticleSystemRenderer.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -48,7 +50,9 @@
 #include "progression/AdButton.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
+#include "progression/MisteryBox.h"
 #include "progression/PencilStage.h"
+#include "protection/AuthenticatedManager.h"
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
 #include "protection/RuntimePermissions.h"
@@ -180,6 +184,85 @@ void BuildEffects() {
       particles("Confetti gold", {1.0f, 0.8f, 0.2f, 1.0f}, 0.3f, 2.0f, 12.0f, 1.0f, 160);
 }
 
+// The mystery box: the chest of loose parts stands under the shelf's offer panel, so that
+// showing the panel brings the box in and hiding it puts the box back together. The stand
+// places the chest in the world (the box itself tweens about local position 0); the glow sits
+// on the stand so that it does not spin with the chest.
+void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& unlock,
+                     GameObject& lose) {
+  const SceneValues& values = content.definitions.scene;
+  GameObject* panel = shelf.unlockMistery.Get();
+  GameObject& stand = Object("Mistery stand");
+  stand.SetActive(false);
+  stand.transform().SetPosition(values.misteryPosition);
+  stand.transform().SetParent(panel != nullptr ? &panel->transform() : nullptr, true);
+  GameObject& chest = Object("Mistery box", &stand.transform());
+  for (const BoxDefinition& part : values.misteryParts) {
+    GameObject& piece = Object(part.name.empty() ? "Part" : part.name, &chest.transform());
+    piece.transform().SetLocalPosition(part.position);
+    const auto mesh = engine::Primitives::Box(glm::vec3(0.0f), part.size * 0.5f);
+    piece.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
+    auto& renderer = piece.AddComponent<engine::MeshRenderer>();
+    const auto material = content.templates.materials.find(part.material);
+    if (material != content.templates.materials.end()) {
+      renderer.SetSharedMaterial(material->second);
+    }
+    piece.AddComponent<engine::MeshCollider>().SetSharedMesh(mesh);
+    auto& body = piece.AddComponent<engine::Rigidbody>();
+    body.SetMass(values.misteryPartMass);
+    body.SetIsKinematic(true);
+  }
+  MisteryBox& box = chest.AddComponent<MisteryBox>();
+  box.Fill();
+
+  GameObject& glow = Object("Mistery glow", &stand.transform());
+  auto& particles = glow.AddComponent<engine::ParticleSystem>();
+  particles.main.playOnAwake = false;
+  particles.main.looping = true;
+  particles.main.duration = 1.0f;
+  particles.main.startLifetime = {1.0f, 1.6f};
+  particles.main.startSpeed = {0.5f, 1.5f};
+  particles.main.startSize = {1.5f, 3.0f};
+  particles.main.startColor = {glm::vec4(0.79f, 0.55f, 0.91f, 0.5f),
+                               glm::vec4(1.0f, 0.85f, 0.4f, 0.5f)};
+  particles.main.simulationSpace = engine::SimulationSpace::World;
+  particles.emission.rateOverTime = 12.0f;
+  particles.shape.type = engine::ParticleShapeType::Sphere;
+  particles.shape.radius = 4.0f;
+  particles.SetMaxParticles(64);
+  glow.AddComponent<engine::ParticleSystemRenderer>().SetSharedMaterial(
+      std::make_shared<engine::Material>("Particles"));
+  box.glow = particles;
+
+  // Opening is a rewarded video whose reward is the shelf's. Its lock is the decline button: the
+  // box's own enabled flag runs its entrance and its reset, so it cannot double as a lock, and
+  // declining is exactly what must wait while the video runs. A layout button gets the offer
+  // here with its press.
+  AdButton* offer = unlock.GetComponent<AdButton>();
+  if (offer == nullptr) {
+    offer = &unlock.AddComponent<AdButton>();
+    offer->button = unlock.GetComponent<engine::Button>();
+    const engine::Ref<AdButton> watched(offer);
+    offer->button.Get()->onClick.AddListener([watched] {
+      if (AdButton* pressed = watched.Get()) {
+        pressed->Watch();
+      }
+    });
+  }
+  engine::Button* decline = lose.GetComponent<engine::Button>();
+  offer->control = engine::Ref<engine::Behaviour>(decline);
+  const engine::Ref<SetStage> owner(shelf);
+  offer->onWatch.AddListener([owner] {
+    if (SetStage* stage = owner.Get()) {
+      stage->UnlockMistery();
+    }
+  });
+  box.unlockButton = *offer;
+  box.loseButton = decline;
+  shelf.mistery = box;
+  stand.SetActive(true);
+}
+
 // The screen of layout.json under the controller's object, so that the translation pass reaches
 // every text.
 class ScreenBuilder {
@@ -190,6 +273,9 @@ class ScreenBuilder {
   void AddStage(std::string_view stage, GameObject& object) {
     stages_[std::string(stage)] = &object;
   }
+
+  // The element that fills a role (the layout check saw that each is filled).
+  GameObject& RoleObject(std::string_view role) const { return *roles_.find(role)->second; }
 
   void Build() {
     GameObject& root = MakeCanvas(game_.gameObject(), 0);
@@ -392,6 +478,14 @@ class ScreenBuilder {
         }
       };
     };
+    // A call of the panel or dialog that a link of the controller holds.
+    const auto linked = []<class T>(engine::Ref<T> Game::*link, void (T::*call)()) -> Call {
+      return [link, call](Game& g) {
+        if (T* p = (g.*link).Get()) {
+          (p->*call)();
+        }
+      };
+    };
     // The confirmation panel is shown and hidden by its buttons; the reset itself is the panel's.
     const auto confirmation = [](bool show) -> Call {
       return [show](Game& g) {
@@ -401,6 +495,14 @@ class ScreenBuilder {
             feedback->Click();
           }
           panel->SetActive(show);
+        }
+      };
+    };
+    // The real-name panels' buttons.
+    const auto realName = [](void (RealNameCertification::*call)()) -> Call {
+      return [call](Game& g) {
+        if (RealNameCertification* panels = g.realNameCertification.Get()) {
+          (panels->*call)();
         }
       };
     };
@@ -421,6 +523,26 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"RealNameQuit", realName(&RealNameCertification::QuitGame)},
+        {"LoginCertification", realName(&RealNameCertification::LoginCertification)},
+        // The consent, permission, rate, quit and debug panels.
+        {"OnAgree", linked(&Game::privacyPolicy, &PrivacyPolicy::OnAgree)},
+        {"OnQuitGame", linked(&Game::privacyPolicy, &PrivacyPolicy::OnQuitGame)},
+        {"Agree", linked(&Game::runtimePermissions, &RuntimePermissions::Agree)},
+        {"Android", linked(&Game::rate, &Rate::Android)},
+        {"Later", linked(&Game::rate, &Rate::Later)},
+        {"Quit", linked(&Game::quitGame, &QuitGame::Quit)},
+        {"NotGame", linked(&Game::quitGame, &QuitGame::NotGame)},
+        {"CheatsShow", linked(&Game::cheats, &Cheats::Show)},
+        {"Money", linked(&Game::cheats, &Cheats::Money)},
+        {"Pencils", linked(&Game::cheats, &Cheats::Pencils)},
+        {"Colors", linked(&Game::cheats, &Cheats::Colors)},
+        {"Badges", linked(&Game::cheats, &Cheats::Badges)},
+        {"NoAd", linked(&Game::cheats, &Cheats::NoAd)},
+        {"YesAd", linked(&Game::cheats, &Cheats::YesAd)},
+        {"ResetCerTime", linked(&Game::cheats, &Cheats::ResetCerTime)},
+        {"ResetCerDay", linked(&Game::cheats, &Cheats::ResetCerDay)},
+        // End of the consent, permission, rate, quit and debug panels.
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -462,6 +584,35 @@ class ScreenBuilder {
     if (role == "settingsPanel") {
       game_.settings = object.AddComponent<Settings>();
     }
+    if (role == "realNameCertification") {
+      game_.realNameCertification = object.AddComponent<RealNameCertification>();
+    }
+    LinkDialog(role, object);
+  }
+
+  // The consent, permission, rate and quit dialogs carry their components on their own objects,
+  // so that showing one is activating it; the debug panel's component stays on its own part.
+  void LinkDialog(const std::string& role, GameObject& object) {
+    if (role == "privacyPolicy") {
+      game_.privacyPolicy = object.AddComponent<PrivacyPolicy>();
+    } else if (role == "runtimePermissions") {
+      game_.runtimePermissions = object.AddComponent<RuntimePermissions>();
+    } else if (role == "rate") {
+      game_.rate = object.AddComponent<Rate>();
+    } else if (role == "quitGame") {
+      game_.quitGame = object.AddComponent<QuitGame>();
+    } else if (role == "consentText") {
+      // The text answers a click itself: the dialog opens the link under the pointer.
+      auto* text = object.GetComponent<engine::Text>();
+      text->raycastTarget = true;
+      const engine::Ref<Game> game(&game_);
+      object.AddComponent<engine::Button>().onClick.AddListener([game] {
+        const Game* g = game.Get();
+        if (PrivacyPolicy* dialog = g != nullptr ? g->privacyPolicy.Get() : nullptr) {
+          dialog->OnClickText();
+        }
+      });
+    }
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -495,6 +646,13 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    // The real-name holder and its two panels.
+    RealNameCertification& realName = *game_.realNameCertification.Get();
+    realName._loginPanel = roles_.at("loginPanel");
+    realName._gotItPanel = roles_.at("gotItPanel");
+    game_.privacyPolicy.Get()->_textMsg =
+        component.template operator()<engine::Text>("consentText");
+    game_.cheats.Get()->buttons = roles_.at("cheatsButtons");
   }
 
   const LayoutDefinition& layout_;
@@ -558,14 +716,12 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   game.cutStage = lathe;
   game.finishStage = part("FinishStage").AddComponent<FinishStage>();
   game.cheats = part("Cheats").AddComponent<Cheats>();
-  game.rate = part("Rate").AddComponent<Rate>();
   Badges& badges = part("Badges").AddComponent<Badges>();
   badges.thresholds = content.scene.thresholds;
   game.badges = badges;
-  game.realNameCertification = part("RealNameCertification").AddComponent<RealNameCertification>();
-  game.quitGame = part("QuitGame").AddComponent<QuitGame>();
-  game.runtimePermissions = part("RuntimePermissions").AddComponent<RuntimePermissions>();
-  game.privacyPolicy = part("PrivacyPolicy").AddComponent<PrivacyPolicy>();
+  // The anti-addiction flow on a root object of its own, which outlives a change of scene; its
+  // panels come with the screen (the "realNameCertification" role).
+  Object("AuthenticatedManager").AddComponent<AuthenticatedManager>().game = game;
   part("Ad").AddComponent<Ad>();
   for (const SetTemplate& set : loaded.templates.sets) {
     game.sets1.push_back(set.set);
@@ -579,6 +735,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   screen.AddStage("cut", game.cutStage.Get()->gameObject());
   screen.AddStage("finish", game.finishStage.Get()->gameObject());
   screen.Build();
+  BuildMisteryBox(loaded, shelf, screen.RoleObject("misteryUnlock"),
+                  screen.RoleObject("misteryLose"));
+  game.rate.Get()->levels = values.rateLevels;
   ContentBuilder::CreateColors(content, loaded.templates, colours);
 
   // Last, so that its translation pass finds the controller and every text under it.

@@ -123,7 +123,9 @@ void Game::StartUp() {
   // from the previous one's completion; the shelf is already on screen behind them. The
   // callbacks reach the dialogs through the game, so a dialog destroyed meanwhile ends the chain.
   const engine::Ref<Game> self(this);
-  const auto startProtection = [] { AuthenticatedManager::Instance().Initialize(); };
+  const auto startProtection = [] {
+    IfAlive(AuthenticatedManager::Instance, [](AuthenticatedManager& flow) { flow.Initialize(); });
+  };
   const auto askPermission = [self, startProtection] {
     if (Game* game = self.Get()) {
       IfAlive(game->runtimePermissions,
@@ -152,7 +154,16 @@ void Game::Next() {
       Analytics::Completed(PencilScore());
       stage = Stage::Set;
       const engine::Ref<SetStage> shelf = setStage;
-      const auto enterShelf = [shelf] { IfAlive(shelf, [](SetStage& s) { s.Intro(); }); };
+      const engine::Ref<Rate> prompt = rate;
+      const auto enterShelf = [shelf, prompt] {
+        IfAlive(shelf, [](SetStage& s) { s.Intro(); });
+        // The return to the shelf after a round is where the rate prompt may ask.
+        IfAlive(prompt, [](Rate& r) {
+          if (r.canShow()) {
+            r.Show();
+          }
+        });
+      };
       Ad* policy = ad();
       if (policy != nullptr && policy->interstitialReady()) {
         policy->Interstitial(enterShelf);

@@ -1,12 +1,18 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/CheatResistantClock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/Data.h"
 
@@ -19,7 +25,7 @@ class PlayTest : public testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() /
-             ("pencils-play-" +
+             ("pencils-play-" + std::to_string(::getpid()) + "-" +
               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
   }
@@ -68,12 +74,53 @@ TEST_F(PlayTest, AHeadlessRunEndsCleanlyAndLeavesAStoreThatOpens) {
 }
 
 TEST_F(PlayTest, ABadCommandLineShowsTheUsageAndExitsWithTwo) {
-  const char* lines[] = {"--bogus",    "--window 540", "--window 0x960", "--frames none",
-                         "--headless", "--data-dir",   "--frames 0",     "--window 540x960x2"};
+  const char* lines[] = {"--bogus",
+                         "--window 540",
+                         "--window 0x960",
+                         "--frames none",
+                         "--headless",
+                         "--data-dir",
+                         "--frames 0",
+                         "--window 540x960x2",
+                         "--plugin",
+                         "--clock",
+                         "--clock 2026-12-25",
+                         "--clock \"2026-02-30 10:00\"",
+                         "--clock \"2026-12-25 24:00\"",
+                         "--clock \"2026-12-25 9:00\""};
   for (const char* line : lines) {
     EXPECT_EQ(Run(line), 2) << line;
   }
   EXPECT_EQ(Run("--help"), 0);
+}
+
+TEST_F(PlayTest, PluginSettingsThatAreNoFileStopTheStart) {
+  EXPECT_EQ(Run("--headless --frames 2 --data-dir " + folder.string() + " --plugin " +
+                (folder / "missing.json").string()),
+            1);
+}
+
+TEST_F(PlayTest, TheClockStartsAtTheGivenLocalTimeAndRunsOn) {
+  fs::create_directories(folder);
+  const fs::path settings = folder / "minor.json";
+  std::ofstream(settings) << R"({"player": {"kind": "minor", "age": 15}})";
+  ASSERT_EQ(Run("--headless --frames 60 --data-dir " + folder.string() + " --plugin " +
+                settings.string() + " --clock \"2026-12-25 07:30\""),
+            0);
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 25;
+  local.tm_hour = 7;
+  local.tm_min = 30;
+  local.tm_isdst = -1;
+  const auto start = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::ifstream file(folder / engine::CheatResistantClock::kFileName);
+  long long micros = 0;
+  ASSERT_TRUE(file >> micros) << "the clock keeps its latest instant in the data folder";
+  const auto kept = std::chrono::system_clock::time_point(std::chrono::microseconds(micros));
+  EXPECT_GE(kept, start);
+  EXPECT_LT(kept, start + std::chrono::minutes(1));
 }
 
 // Under a display: the program draws the shelf and writes it out.

@@ -149,6 +149,9 @@ const BrokenFixture kBroken[] = {
      "scene.json", "thresholds", "rise strictly within 1 … 100"},
     {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
      "body round", "not in materials.json"},
+    {"a mystery box part of a missing material",
+     [](Content& c) { c.scene.misteryParts[0].material = "mystery/gold"; }, "scene.json",
+     "mystery box part Bottom", "not in materials.json"},
     // A second definition of a name that is looked up would never be found.
     {"a material named twice", [](Content& c) { c.materials.push_back(c.materials[3]); },
      "materials.json", "material ", "used by an earlier material"},

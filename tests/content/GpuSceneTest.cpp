@@ -1,6 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
 #include "crafting/CutStage.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/input/Input.h"
@@ -41,14 +45,17 @@ class GpuSceneTest : public testing::Test {
     // The offscreen target has no window to report its size; the screen is the phone's.
     script.ScreenSize(1, 540, 960);
     engine::Input::SetSource(&script);
+    // The start-up signs the player in through the publisher's plugin: an adult, by default.
+    plugin::DesktopPlugin::Install({});
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
-    folder = fs::temp_directory_path() / "pencils-gpu-scene";
+    folder = fs::temp_directory_path() / ("pencils-gpu-scene-" + std::to_string(::getpid()));
     fs::create_directories(folder);
   }
   void TearDown() override {
     engine::Input::SetSource(nullptr);
     runtime.reset();
+    plugin::DesktopPlugin::Uninstall();
     engine::Loop::Reset();
     engine::Log::SetEnabled(true);
     fs::remove_all(folder);

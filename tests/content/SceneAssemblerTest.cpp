@@ -5,10 +5,13 @@
 #include "ContentFolder.h"
 #include "content/ContentLoader.h"
 #include "crafting/CutStage.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -19,6 +22,8 @@
 #include "game/Settings.h"
 #include "game/Viewer.h"
 #include "progression/PencilStage.h"
+#include "protection/AuthenticatedManager.h"
+#include "protection/RealNameCertification.h"
 
 namespace {
 
@@ -29,11 +34,14 @@ class SceneAssemblerTest : public testing::Test {
     engine::Loop::Reset();
     Data::Clear();
     // The templates live in the scene, so each case loads its own.
+    // The start-up signs the player in through the publisher's plugin: an adult, by default.
+    plugin::DesktopPlugin::Install({});
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
     driver.Step();
   }
   void TearDown() override {
+    plugin::DesktopPlugin::Uninstall();
     engine::Loop::Reset();
     engine::Log::SetEnabled(true);
   }
@@ -95,4 +103,34 @@ TEST_F(SceneAssemblerTest, ARoundGoesFromTheShelfThroughTheCarouselToTheLathe) {
   EXPECT_TRUE(game.cutStage.Get()->gameObject().activeInHierarchy());
   EXPECT_FALSE(game.setStage.Get()->gameObject().activeInHierarchy());
   EXPECT_TRUE(game.cutStage.Get()->cutter) << "the first cutter has come in";
+}
+
+TEST_F(SceneAssemblerTest, TheRealNamePanelsCoverTheScreenAndTheirButtonsAnswerTheFlow) {
+  Game& game = *scene.game.Get();
+  AuthenticatedManager* flow = AuthenticatedManager::Instance.Get();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->game.Get(), &game);
+  RealNameCertification& panels = *game.realNameCertification.Get();
+  ASSERT_TRUE(panels._loginPanel && panels._gotItPanel);
+  EXPECT_FALSE(panels.gameObject().activeSelf()) << "hidden by its Initialize";
+  const auto press = [](const char* name) {
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+      if (button->gameObject().name() == name) {
+        button->onClick.Invoke();
+        return true;
+      }
+    }
+    return false;
+  };
+
+  panels.ShowLoginPanel();
+  EXPECT_FALSE(panels._gotItPanel.Get()->activeSelf());
+  ASSERT_TRUE(press("Sign in"));
+  EXPECT_FALSE(panels.gameObject().activeSelf()) << "signing in puts the panels away";
+
+  panels.ShowGotItPanel();
+  engine::App::ClearQuitRequest();
+  ASSERT_TRUE(press("Rest quit"));
+  EXPECT_TRUE(engine::App::quitRequested());
+  engine::App::ClearQuitRequest();
 }

@@ -10,8 +10,9 @@ class AutoplayTest : public E2eTest {};
 
 }  // namespace
 
-// From a fresh install the player takes the shelf's first pencil, keeps its colour and carves
-// every phase: each phase's mark lights, nothing breaks, and the round reaches the finish.
+// From a fresh install, through the consent and the permission prompt, the player takes the shelf's
+// first pencil, keeps its colour and carves every phase: each phase's mark lights, nothing breaks,
+// and the round reaches the finish.
 TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRoundThroughTheLathe) {
   Autoplay player({.rounds = 1});
   Start(Folder("fresh"), &player);
@@ -28,4 +29,9 @@ TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRoundThroughTheLathe) {
     EXPECT_TRUE(lathe.phases[i].Get()->isOn()) << "phase " << i;
   }
   EXPECT_EQ(game().stage, Stage::Finish);
+  // On the way the player agreed to the privacy policy, let the phone-state request be asked and
+  // was taken through the anti-addiction check as the signed-in adult the plugin answers for.
+  EXPECT_EQ(engine::PreferenceStore::GetInt("PrivacyPolicyPop"), 1);
+  EXPECT_EQ(engine::PreferenceStore::GetInt("WAS_REQUESTED_READ_PHONE_STATE"), 1);
+  EXPECT_TRUE(engine::PreferenceStore::HasKey("AntiaddicDateTime"));
 }

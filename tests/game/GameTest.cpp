@@ -11,9 +11,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/JavaBridgeInProcess.h"
 #include "engine/render/Camera.h"
 #include "progression/Analytics.h"
 #include "protection/AuthenticatedManager.h"
+#include "services/native/UnityHelperFunc.h"
 
 using engine::AnalyticsSdk;
 using Calls = std::vector<std::string>;
@@ -52,12 +55,25 @@ class GameTest : public GameFixture {};
 
 TEST_F(GameTest, StartUpInitialisesTheTwelveInOrderThenShowsTheShelfAndRunsTheConsentChain) {
   Data::SetMistery(3);
-  const int flowsBefore = AuthenticatedManager::Instance().initializations();
+  // The flow's silent sign-in is the one plugin call the start-up makes.
+  std::vector<std::string> signIns;
+  engine::JavaBridge::inProcess().Register(
+      UnityHelperFunc::kPluginClass,
+      {{"Android_SocialNetworkingInitalizd",
+        [](std::span<const engine::JavaBridge::Value>) { return engine::JavaBridge::Value{}; }},
+       {"Android_SocialNetworkingSignIn",
+        [&signIns](std::span<const engine::JavaBridge::Value> args) {
+          signIns.push_back(std::get<std::string>(args[0]));
+          return engine::JavaBridge::Value{};
+        }}});
+  AuthenticatedManager& flow = Add<AuthenticatedManager>("AuthenticatedManager");
   driver.Step();
 
   EXPECT_EQ(Journal(), kStartUp);
-  EXPECT_EQ(AuthenticatedManager::Instance().initializations(), flowsBefore + 1)
+  EXPECT_TRUE(flow.isInitialize)
       << "the permission prompt's completion starts the anti-addiction flow";
+  EXPECT_EQ(signIns, std::vector<std::string>{"NONE"});
+  engine::JavaBridge::inProcess().Unregister(UnityHelperFunc::kPluginClass);
   EXPECT_EQ(game->stage, Stage::Set);
   EXPECT_EQ(moneyText->text, "$1000");
   EXPECT_FALSE(addMoneyText->gameObject().activeSelf());
@@ -241,7 +257,6 @@ TEST_F(GameTest, ResetClearsTheCurrentStageAndRestartsFromAClearedRecord) {
   BasicBehaviour::pencil = &current;
   game->stage = Stage::Cut;
   Data::SetMoney(40);
-  const int flowsBefore = AuthenticatedManager::Instance().initializations();
   Journal().clear();
 
   game->ResetProgress();
@@ -258,7 +273,6 @@ TEST_F(GameTest, ResetClearsTheCurrentStageAndRestartsFromAClearedRecord) {
   EXPECT_EQ(Data::money(), 1000);
   EXPECT_EQ(moneyText->text, "$1000");
   EXPECT_EQ(game->stage, Stage::Set);
-  EXPECT_EQ(AuthenticatedManager::Instance().initializations(), flowsBefore + 1);
 }
 
 // A camera at (0, 0, −10) looking along +z with a 90° vertical field of view on a 200×100

@@ -80,6 +80,20 @@ constexpr std::array kCrossLinks{
               "the start-up initialises every panel, the protection ones included"},
     CrossLink{"game/Game.cpp", "protection/RuntimePermissions.h",
               "the start-up ends in the consent chain of the protection layer"},
+    // The debug panel's buttons reach what they unlock; the rate prompt clicks and reports.
+    CrossLink{"game/Cheats.cpp", "crafting/Effect.h", "every debug button but the timers clicks"},
+    CrossLink{"game/Cheats.cpp", "crafting/Pencil.h",
+              "the debug panel unlocks every pencil and deletes its saved carving"},
+    CrossLink{"game/Cheats.cpp", "progression/Ad.h", "the debug panel switches ads off and on"},
+    CrossLink{"game/Cheats.cpp", "progression/Badge.h", "the debug panel owns every badge"},
+    CrossLink{"game/Cheats.cpp", "progression/Badges.h",
+              "the debug panel walks the badge groups to own every badge"},
+    CrossLink{"game/Cheats.cpp", "progression/PencilStage.h",
+              "the debug panel unlocks every colour variant and hides its price"},
+    CrossLink{"game/Rate.cpp", "crafting/Effect.h", "the prompt's buttons click"},
+    CrossLink{"game/Rate.cpp", "progression/Analytics.h",
+              "going to the store is an analytics event"},
+    // End of the debug panel and the rate prompt.
     CrossLink{"game/Set.cpp", "crafting/Pencil.h",
               "a set is wholly unlocked when each of its pencils is"},
     CrossLink{"game/SetStage.cpp", "crafting/Pencil.h",
@@ -96,6 +110,8 @@ constexpr std::array kCrossLinks{
     CrossLink{"game/Settings.cpp", "crafting/Effect.h", "every settings change plays the click"},
     CrossLink{"game/Settings.cpp", "progression/Analytics.h",
               "each settings change is an analytics event"},
+    CrossLink{"protection/RealNameCertification.cpp", "crafting/Effect.h",
+              "every button press on the real-name panels clicks"},
 };
 
 // Engine modules that may depend on each other one way only; which way is theirs to choose.
@@ -255,6 +271,10 @@ std::vector<std::string> IncludeLayering::Check(const std::filesystem::path& roo
           include.name.find('/') == std::string::npos ? nullptr : FindLayer(target);
       const std::string quoted =
           (include.angled ? "<" : "\"") + include.name + (include.angled ? ">" : "\"");
+      // The desktop program hosts the plugin's stand-in, which lies outside the layers.
+      if (layer->folder == "app" && !include.angled && include.name.starts_with("desktop/")) {
+        continue;
+      }
       if (targetLayer == nullptr) {
         if (!include.angled) {
           report(path, include.line,
