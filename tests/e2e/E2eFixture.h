@@ -28,7 +28,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -36,6 +38,7 @@
 #include "game/BasicBehaviour.h"
 #include "game/Data.h"
 #include "game/Game.h"
+#include "services/social/PinegroveSocialNetworksManager.h"
 
 // The whole game as the program runs it, headless, on a data folder of the test's own: the shipped
 // content assembled into the scene, the store in that folder, the session clock and the seed fixed
@@ -73,7 +76,7 @@ class E2eTest : public testing::Test {
     // The templates live in the scene, so every start loads its own.
     content_ = ContentLoader::Load(assets_, ContentLoader::MissingTranslations::ShowEnglish);
     engine::Random::SetSeed(seed);
-    clock_.emplace(kClockStart);
+    clock_.emplace(clockStart_);
     runtime_ = std::make_unique<engine::Runtime>(
         engine::Runtime::Options{.mode = engine::Runtime::Mode::Headless});
     scene_ = SceneAssembler::Build(content_, language);
@@ -87,11 +90,18 @@ class E2eTest : public testing::Test {
     engine::PreferenceStore::Close();
     engine::Files::SetDataFolder({});
     plugin::DesktopPlugin::Uninstall();
+    // What the kit keeps for the process between two starts in one: undelivered plugin messages,
+    // the sign-in events' listeners and a quit asked for.
+    engine::JavaBridge::DeliverPosted();
+    PinegroveSocialNetworksManager::TavroLoginSucceeded.Clear();
+    PinegroveSocialNetworksManager::TavroAuthenticatedFinished.Clear();
+    engine::App::ClearQuitRequest();
   }
 
-  // Steps at 1/60 s until `until` holds or `seconds` of game time have passed; true when it held.
+  // Steps frames (1/60 s unless set otherwise) until `until` holds or `seconds` of game time have
+  // passed; true when it held.
   bool StepUntil(const std::function<bool()>& until, double seconds) {
-    const int frames = static_cast<int>(seconds * 60.0);
+    const int frames = static_cast<int>(seconds / driver_.frameSeconds());
     for (int i = 0; i < frames; ++i) {
       if (until()) {
         return true;
@@ -101,6 +111,8 @@ class E2eTest : public testing::Test {
     return until();
   }
   void Step(int frames) { driver_.Step(frames); }
+  // Coarser frames make long stretches of play time quick to step.
+  void SetFrameSeconds(double seconds) { driver_.SetFrameSeconds(seconds); }
 
   // Plays `rounds` rounds with the scripted player, failing the case with what it was doing when it
   // got stuck.
@@ -181,6 +193,7 @@ class E2eTest : public testing::Test {
 
   LoadedContent content_;
   plugin::PluginSettings plugin_;  // an adult, signed in; ads that fill
+  std::int64_t clockStart_ = kClockStart;
   std::filesystem::path assets_ = AssetsFolder();
   std::filesystem::path root_;
   GameScene scene_;
