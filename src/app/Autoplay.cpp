@@ -105,6 +105,8 @@ std::string_view Autoplay::doing() const noexcept {
       return "carving with the cutter";
     case Step::Finish:
       return "waiting at the finish";
+    case Step::Reset:
+      return "resetting the progress from the settings";
   }
   return "";
 }
@@ -132,6 +134,9 @@ void Autoplay::Poll(int, std::vector<InputEvent>& events) {
     out_ = nullptr;
     return;
   }
+  if (rounds_ >= options_.rounds && options_.resetAtEnd && step_ != Step::Reset) {
+    Enter(Step::Reset);
+  }
   switch (step_) {
     case Step::Shelf:
       Shelf();
@@ -147,6 +152,9 @@ void Autoplay::Poll(int, std::vector<InputEvent>& events) {
       break;
     case Step::Finish:
       Finish();
+      break;
+    case Step::Reset:
+      Reset();
       break;
   }
   out_ = nullptr;
@@ -173,7 +181,7 @@ bool Autoplay::Answer() {
     stepStart_ = engine::Time::unscaledTimeAsDouble();  // an ad's time is not the step's
     return ad != nullptr;
   }
-  for (const std::string_view name : kAnswers) {
+  for (const std::string_view& name : kAnswers) {
     if (Control(name) == nullptr) {
       continue;
     }
@@ -181,7 +189,9 @@ bool Autoplay::Answer() {
       dialog_ = name;
       Enter(step_);  // the step starts again once the dialog is gone
     }
-    TapWhenSteady(name);
+    if (TapWhenSteady(name)) {
+      ++answers_[static_cast<std::size_t>(&name - kAnswers)];
+    }
     return true;
   }
   if (!dialog_.empty()) {
@@ -292,6 +302,39 @@ void Autoplay::Finish() {
   } else {
     TapWhenSteady("Finish");
   }
+}
+
+void Autoplay::Reset() {
+  if (resetConfirmed_) {
+    // The start-up runs again from the consent; the reset is over back on the shelf.
+    if (answers_[0] > consentsAtReset_ && Control("Play") != nullptr) {
+      resetConfirmed_ = false;
+      ++resets_;
+      Enter(Step::Shelf);
+    }
+    return;
+  }
+  // The deepest of the three that shows: the confirmation, the settings' reset, the settings.
+  for (const std::string_view name : {"Reset confirm", "Reset", "Settings button"}) {
+    if (Control(name) == nullptr) {
+      continue;
+    }
+    if (TapWhenSteady(name)) {
+      resetConfirmed_ = name == "Reset confirm";
+      consentsAtReset_ = answers_[0];
+      Enter(Step::Reset);
+    }
+    return;
+  }
+}
+
+int Autoplay::answered(std::string_view control) const {
+  for (std::size_t i = 0; i < std::size(kAnswers); ++i) {
+    if (kAnswers[i] == control) {
+      return answers_[i];
+    }
+  }
+  return 0;
 }
 
 const engine::Component* Autoplay::Control(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class Autoplay final : public engine::InputSource {
  public:
   struct Options {
     int rounds = 1;
+    // After the rounds, reset the progress from the settings and play on to the shelf again.
+    bool resetAtEnd = false;
     // Game seconds a step may take before the player gives up as stuck.
     double patience = 60.0;
   };
@@ -41,7 +44,12 @@ class Autoplay final : public engine::InputSource {
   // Rounds begun (Play answered on the shelf) and rounds carved through to the finish.
   int begun() const noexcept { return begun_; }
   int rounds() const noexcept { return rounds_; }
-  bool done() const noexcept { return rounds_ >= options_.rounds || stuck(); }
+  bool done() const noexcept {
+    return (rounds_ >= options_.rounds && (!options_.resetAtEnd || resets_ > 0)) || stuck();
+  }
+  // Times the player answered the dialog with this control (see kAnswers in the source).
+  int answered(std::string_view control) const;
+  int resets() const noexcept { return resets_; }
   // True once a step has waited longer than the patience allows; doing() names it.
   bool stuck() const noexcept { return stuck_; }
   std::string_view doing() const noexcept;
@@ -53,6 +61,7 @@ class Autoplay final : public engine::InputSource {
     Lathe,    // waiting for a cutter to come to rest under the pencil
     Carve,    // dragging the cutter onto the band's edge and holding it there
     Finish,   // the round's result, then back to the shelf
+    Reset,    // settings, reset, confirm; then through the start-up again to the shelf
   };
 
   void Enter(Step step);
@@ -64,6 +73,7 @@ class Autoplay final : public engine::InputSource {
   void Lathe();
   void Carve();
   void Finish();
+  void Reset();
 
   // A control that can be pressed now, found by its name on the screen.
   const engine::Component* Control(std::string_view name) const;
@@ -84,6 +94,10 @@ class Autoplay final : public engine::InputSource {
   std::vector<engine::InputEvent>* out_ = nullptr;
   double stepStart_ = 0.0;
   int begun_ = 0;
+  int resets_ = 0;
+  bool resetConfirmed_ = false;
+  int consentsAtReset_ = 0;
+  std::array<int, 4> answers_{};  // by dialog, in the order of kAnswers
   int rounds_ = 0;
   bool stuck_ = false;
 

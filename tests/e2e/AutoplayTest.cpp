@@ -35,3 +35,17 @@ TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRoundThroughTheLathe) {
   EXPECT_EQ(engine::PreferenceStore::GetInt("WAS_REQUESTED_READ_PHONE_STATE"), 1);
   EXPECT_TRUE(engine::PreferenceStore::HasKey("AntiaddicDateTime"));
 }
+
+// After a round the player resets the progress from the settings: the start-up runs again from
+// the privacy consent, and the progress is that of a fresh install.
+TEST_F(AutoplayTest, AResetFromTheSettingsStartsAgainFromTheConsent) {
+  Autoplay player({.rounds = 1, .resetAtEnd = true});
+  Start(Folder("reset"), &player);
+  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 300.0));
+  EXPECT_EQ(player.resets(), 1);
+  EXPECT_EQ(player.answered("Privacy agree"), 2) << "asked again after the reset";
+  EXPECT_EQ(engine::PreferenceStore::GetInt("PrivacyPolicyPop"), 1);
+  EXPECT_EQ(Data::money(), 1000);
+  EXPECT_EQ(game().stage, Stage::Set);
+  EXPECT_EQ(BasicBehaviour::pencil.Get(), nullptr) << "the pencil of the round is gone";
+}
