@@ -101,6 +101,7 @@ class Checker {
     CheckScene();
     CheckEnvironment();
     CheckMisteryBox();
+    CheckBadges();
     for (ContentProblem& problem : LayoutChecker::Check(content_.layout)) {
       problems_.push_back(std::move(problem));
     }
@@ -380,13 +381,44 @@ class Checker {
   void CheckScene() {
     const SceneValues& scene = content_.scene;
     const std::vector<int>& marks = scene.thresholds;
-    bool ascending = marks.size() == 3;
+    bool ascending = marks.size() >= 3;
     for (std::size_t i = 0; ascending && i < marks.size(); ++i) {
       ascending = marks[i] >= 1 && marks[i] <= 100 && (i == 0 || marks[i] > marks[i - 1]);
     }
     if (!ascending) {
       Add(scene.file, "thresholds",
-          "the pass, silver and gold marks must rise strictly within 1 … 100");
+          "at least three marks (pass, silver, gold) must rise strictly within 1 … 100");
+    }
+    // Every threshold passed lights one more star and recolours the lit ones.
+    if (scene.starColors.size() < marks.size() + 1) {
+      Add(scene.file, "finishStage",
+          fmt::format("\"colors\" needs an unlit colour and one per threshold: {} at least, {} "
+                      "given",
+                      marks.size() + 1, scene.starColors.size()));
+    }
+    const auto roleCount = [this](std::string_view role) {
+      return static_cast<std::size_t>(
+          std::count_if(content_.layout.elements.begin(), content_.layout.elements.end(),
+                        [role](const UiElementDefinition& e) { return e.role == role; }));
+    };
+    const std::size_t starCount = roleCount("star");
+    if (starCount < marks.size()) {
+      Add(content_.layout.file, "",
+          fmt::format("the result screen needs a \"star\" per threshold: {} at least, {} given",
+                      marks.size(), starCount));
+    }
+    // The bonus count flies one phase icon per cutter of the pencil.
+    std::size_t mostCutters = 0;
+    for (const SetDefinition& set : content_.sets) {
+      for (const PencilDefinition& pencil : set.pencils) {
+        mostCutters = std::max(mostCutters, pencil.cutters.size());
+      }
+    }
+    if (roleCount("finishPhase") < mostCutters) {
+      Add(content_.layout.file, "",
+          fmt::format("the result screen needs a \"finishPhase\" per cutter of the pencil with "
+                      "most: {} at least, {} given",
+                      mostCutters, roleCount("finishPhase")));
     }
     if (scene.nextArea <= 0.0f) {
       Add(scene.file, "cutStage", "nextArea must be positive");
@@ -418,6 +450,51 @@ class Checker {
     for (const BoxDefinition& part : scene.misteryParts) {
       if (!content_.FindMaterial(part.material)) {
         Add(scene.file, "mystery box part " + part.name, "material is not in materials.json");
+      }
+    }
+  }
+
+  // Badge names are storage keys ("Badge" + name), looked up exactly as written, so none may
+  // repeat or be one of the record's own keys. Collection badge i belongs to set i, and the first
+  // is owned from the start, since a fresh install chooses it. One quality material per score
+  // mark.
+  void CheckBadges() {
+    const BadgesDefinition& badges = content_.badges;
+    if (badges.materials.size() != content_.scene.thresholds.size()) {
+      Add(badges.file, "materials",
+          fmt::format("there must be one material per score mark ({}), not {}",
+                      content_.scene.thresholds.size(), badges.materials.size()));
+    }
+    for (const std::string& material : badges.materials) {
+      if (!content_.FindMaterial(material)) {
+        Add(badges.file, "materials", "\"" + material + "\" is not in materials.json");
+      }
+    }
+    if (badges.collection.size() != content_.sets.size()) {
+      Add(badges.file, "collection",
+          fmt::format("there must be one collection badge per set ({}), not {}",
+                      content_.sets.size(), badges.collection.size()));
+    }
+    if (!badges.collection.empty() && badges.collection.front().defaultUnlocked != 1) {
+      Add(badges.file, "badge " + badges.collection.front().name,
+          "the first collection badge is chosen on a fresh install, so it needs "
+          "\"defaultUnlocked\": 1");
+    }
+    std::set<std::string> keys;
+    for (const auto* group : {&badges.collection, &badges.shop, &badges.mystery}) {
+      for (const BadgeDefinition& badge : *group) {
+        const std::string entry = "badge " + badge.name;
+        const std::string key = Data::BadgeKey(badge.name);
+        if (!PlainName(badge.name)) {
+          Add(badges.file, entry,
+              "a name keeps to letters, digits, spaces, hyphens and apostrophes");
+        }
+        if (Data::IsReserved(key)) {
+          Add(badges.file, entry, "the name collides with a progress key (\"Badge\" + name)");
+        }
+        if (!keys.insert(key).second) {
+          Add(badges.file, entry, "the name is used twice (badge names are storage keys)");
+        }
       }
     }
   }

@@ -171,10 +171,37 @@ struct SceneValues {
   glm::vec3 pencilStagePosition{0.0f};
   float pencilStageRadius = 10.0f;
   // End of the Pencil stage.
-  glm::vec3 finishPosition{0.0f};
+  // The Finish stage ("finishStage"): where the pencil is shown, and the star colours: an unlit
+  // star, then every lit star's colour once k thresholds are passed.
+  glm::vec3 finishPosition{0.0f, 22.0f, 0.0f};
+  std::vector<glm::vec4> starColors;
+  // End of the Finish stage.
+  // The ad policy ("ad"): the first level with interstitials and the pause after every ad.
+  int interstitialLevel1 = 0;
+  float interstitialDelay = 30.0f;
+  // End of the ad policy.
   std::vector<int> thresholds;            // pass, silver and gold marks of the score
   std::vector<int> rateLevels;            // the levels at which the rate prompt may ask
   std::array<CameraFraming, 4> framings;  // by ViewerMode: set, pencil, cut, finish
+};
+
+// One badge of badges.json; its group is the list that holds it. The name is the badge's object
+// name and so its storage key ("Badge" + name).
+struct BadgeDefinition {
+  std::string name;
+  int cost = 1000;          // money, for a shop badge
+  int defaultUnlocked = 0;  // 1: owned before anything is stored
+  int sparkle = 0;          // 1: the model carries a particle effect
+};
+
+// The badges of the three groups and the quality materials, one per score threshold, that colour
+// a badge by its pencil's score.
+struct BadgesDefinition {
+  std::string file;
+  std::vector<std::string> materials;
+  std::vector<BadgeDefinition> collection;  // badge i belongs to set i
+  std::vector<BadgeDefinition> shop;
+  std::vector<BadgeDefinition> mystery;
 };
 
 struct Content {
@@ -185,6 +212,7 @@ struct Content {
   EnvironmentDefinition environment;
   SceneValues scene;
   LayoutDefinition layout;
+  BadgesDefinition badges;
 
   const MaterialDefinition* FindMaterial(const std::string& name) const;
   const BodyDefinition* FindBody(const std::string& name) const;

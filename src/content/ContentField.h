@@ -39,10 +39,11 @@ using FieldMember =
                  glm::ivec2 D::*, glm::vec4 D::*, std::optional<float> D::*, std::string D::*,
                  engine::Curve D::*, CraftableType D::*, CutterMode D::*, std::vector<int> D::*,
                  std::vector<std::string> D::*, std::vector<glm::vec3> D::*,
-                 std::array<std::string, 5> D::*, std::array<BandDefinition, 4> D::*,
-                 std::array<CameraFraming, 4> D::*, std::vector<PartDefinition> D::*,
-                 std::vector<PencilDefinition> D::*, std::vector<BoxDefinition> D::*,
-                 std::vector<UiElementDefinition> D::*, FieldGroup<D>>;
+                 std::vector<glm::vec4> D::*, std::array<std::string, 5> D::*,
+                 std::array<BandDefinition, 4> D::*, std::array<CameraFraming, 4> D::*,
+                 std::vector<PartDefinition> D::*, std::vector<PencilDefinition> D::*,
+                 std::vector<BoxDefinition> D::*, std::vector<UiElementDefinition> D::*,
+                 std::vector<BadgeDefinition> D::*, FieldGroup<D>>;
 
 // The component a definition configures, or this for a definition that is only read.
 struct NoComponent {};

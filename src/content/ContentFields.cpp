@@ -162,20 +162,51 @@ constexpr ContentField<V> kCutStage[] = {
 };
 constexpr ContentField<V> kFinishStage[] = {
     {"position", &V::finishPosition},
+    {"colors", &V::starColors, kOptional, {}, 16},
+};
+constexpr ContentField<V> kAd[] = {
+    {"interstitialLevel", &V::interstitialLevel1, kOptional, {0.0, 1000.0}},
+    {"interstitialDelay", &V::interstitialDelay, kOptional, {0.0, 600.0}},
 };
 constexpr ContentField<V> kScene[] = {
     {"setStage", FieldGroup<V>{"setStage", kSetStage}, kRequired},
     {"pencilStage", FieldGroup<V>{"pencilStage", kPencilStage}, kRequired},
     {"cutStage", FieldGroup<V>{"cutStage", kCutStage}, kRequired},
     {"finishStage", FieldGroup<V>{"finishStage", kFinishStage}, kRequired},
+    {"ad", FieldGroup<V>{"ad", kAd}},
     {"misteryBox", FieldGroup<V>{"misteryBox", kMisteryBox}, kOptional},
     {"thresholds", &V::thresholds, kRequired, {}, 16},
     {"rateLevels", &V::rateLevels, kOptional, kLevels, 256},
     {"cameras", &V::framings, kRequired},
 };
 
+// Badges: a price fits the balance's range, ownership and the effect are flags.
+using Badge = BadgeDefinition;
+constexpr ContentField<Badge> kBadge[] = {
+    {"name", &Badge::name, kRequired, {}, kName},
+    {"cost", &Badge::cost, kOptional, {0.0, 1000000.0}},
+    {"defaultUnlocked", &Badge::defaultUnlocked, kOptional, kUnit},
+    {"sparkle", &Badge::sparkle, kOptional, kUnit},
+};
+
+using Badges = BadgesDefinition;
+constexpr ContentField<Badges> kBadges[] = {
+    {"materials", &Badges::materials, kRequired, {}, 16},
+    {"collection", &Badges::collection, kRequired, {}, 999},
+    {"shop", &Badges::shop, kRequired, {}, 1000},
+    {"mystery", &Badges::mystery, kRequired, {}, 1000},
+};
+
 }  // namespace
 
+template <>
+std::span<const ContentField<BadgeDefinition>> FieldsOf<BadgeDefinition>() {
+  return kBadge;
+}
+template <>
+std::span<const ContentField<BadgesDefinition>> FieldsOf<BadgesDefinition>() {
+  return kBadges;
+}
 template <>
 std::span<const ContentField<MaterialDefinition>> FieldsOf<MaterialDefinition>() {
   return kMaterial;

@@ -36,6 +36,10 @@ std::span<const ContentField<SceneValues>> FieldsOf<SceneValues>();
 template <>
 std::span<const ContentField<UiElementDefinition>> FieldsOf<UiElementDefinition>();
 template <>
+std::span<const ContentField<BadgeDefinition>> FieldsOf<BadgeDefinition>();
+template <>
+std::span<const ContentField<BadgesDefinition>> FieldsOf<BadgesDefinition>();
+template <>
 std::span<const ContentField<LayoutDefinition>> FieldsOf<LayoutDefinition>();
 
 template <class D>
@@ -60,3 +64,5 @@ template <>
 inline constexpr std::string_view kEntryKind<CameraFraming> = "camera";
 template <>
 inline constexpr std::string_view kEntryKind<UiElementDefinition> = "element";
+template <>
+inline constexpr std::string_view kEntryKind<BadgeDefinition> = "badge";

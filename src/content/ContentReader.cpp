@@ -373,6 +373,8 @@ void ContentReader::ReadText(std::string_view fileName, std::string_view text, C
     ReadEntry(at, root, content.scene);
   } else if (fileName == "layout.json") {
     ReadEntry(at, root, content.layout);
+  } else if (fileName == "badges.json") {
+    ReadEntry(at, root, content.badges);
   } else {
     at.Fail("not a content file name");
   }

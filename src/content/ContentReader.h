@@ -7,15 +7,15 @@
 #include "content/ContentDefinitions.h"
 
 // Reads the content files (materials.json, bodies.json, cutters.json, sets.json,
-// environment.json, scene.json, layout.json; the format is described in assets/README.md) into
-// plain definitions. Only the form is checked here: malformed JSON, a missing or unknown field, a
-// value of the wrong kind or beyond the bounds of its field (ContentFields). The rules between
-// values are ContentChecker's.
+// environment.json, scene.json, layout.json, badges.json; the format is described in
+// assets/README.md) into plain definitions. Only the form is checked here: malformed JSON, a
+// missing or unknown field, a value of the wrong kind or beyond the bounds of its field
+// (ContentFields). The rules between values are ContentChecker's.
 class ContentReader {
  public:
   static constexpr std::string_view kFiles[] = {
       "materials.json",   "bodies.json", "cutters.json", "sets.json",
-      "environment.json", "scene.json",  "layout.json"};
+      "environment.json", "scene.json",  "layout.json",  "badges.json"};
 
   // Throws ContentError naming the file, the entry and what is wrong.
   static Content ReadFolder(const std::filesystem::path& folder);

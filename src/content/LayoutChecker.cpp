@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
 namespace {
@@ -10,6 +11,20 @@ namespace {
 template <class List>
 bool Contains(const List& list, std::string_view value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
+using RoleTable = std::span<const LayoutRole>;
+constexpr RoleTable kRoleTables[] = {LayoutChecker::kRoles, LayoutChecker::kBadgeRoles};
+
+const LayoutRole* FindRole(std::string_view name) {
+  for (const RoleTable table : kRoleTables) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const LayoutRole& r) { return r.name == name; });
+    if (found != table.end()) {
+      return &*found;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -34,12 +49,16 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
       add(entry, "\"stage\" must be set, pencil, cut or finish, on an element without a parent");
     }
     if (!Contains(kKinds, element.kind)) {
-      add(entry, "\"kind\" must be panel, image, text, button, toggle or slider");
+      add(entry, "\"kind\" must be panel, image, text, button, toggle, slider or offer");
+    }
+    if (element.kind != "offer" && !element.control.empty()) {
+      add(entry, "only an offer has a \"control\"");
+    } else if (!element.control.empty() && !Contains(kControls, element.control)) {
+      add(entry, "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox");
     }
     if (!element.role.empty()) {
-      const auto role = std::find_if(std::begin(kRoles), std::end(kRoles),
-                                     [&](const Role& r) { return r.name == element.role; });
-      if (role == std::end(kRoles)) {
+      const Role* role = FindRole(element.role);
+      if (role == nullptr) {
         add(entry, "\"role\" \"" + element.role + "\" is not a link of the screen");
       } else if (role->kind != element.kind) {
         add(entry, "the role \"" + element.role + "\" needs a " + std::string(role->kind));
@@ -62,9 +81,20 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
       add(entry, "\"anchorMin\" must not lie beyond \"anchorMax\"");
     }
   }
-  for (const Role& role : kRoles) {
-    if (!filled.contains(role.name)) {
-      add("", "no element has the role \"" + std::string(role.name) + "\"");
+  for (const RoleTable table : kRoleTables) {
+    for (const Role& role : table) {
+      if (!filled.contains(role.name)) {
+        add("", "no element has the role \"" + std::string(role.name) + "\"");
+      }
+    }
+  }
+  for (const std::string_view role : {"badgeTab", "badgePage"}) {
+    const auto count =
+        std::count_if(layout.elements.begin(), layout.elements.end(),
+                      [role](const UiElementDefinition& e) { return e.role == role; });
+    if (count != 0 && count != kBadgeGroups) {
+      add("", "the badges panel needs one \"" + std::string(role) +
+                  "\" per group (collection, shop, mystery), not " + std::to_string(count));
     }
   }
   return problems;

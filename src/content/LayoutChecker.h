@@ -19,8 +19,8 @@ struct LayoutRole {
 class LayoutChecker {
  public:
   using Role = LayoutRole;
-  static constexpr std::string_view kKinds[] = {"panel",  "image",  "text",
-                                                "button", "toggle", "slider"};
+  static constexpr std::string_view kKinds[] = {"panel",  "image",  "text", "button",
+                                                "toggle", "slider", "offer"};
   // The links of the controller, the settings panel and the stages to the screen.
   static constexpr Role kRoles[] = {
       {"moneyText", "text"},
@@ -41,7 +41,7 @@ class LayoutChecker {
       {"unlockCollection", "panel"},
       {"unlockMistery", "panel"},
       {"unlockButton", "button"},
-      {"moneyButton", "button"},
+      {"moneyButton", "offer"},
       {"offerText", "text"},
       {"phase", "toggle", true},
       {"wave", "image"},
@@ -54,13 +54,37 @@ class LayoutChecker {
       {"quitGame", "panel"},
       {"cheatsButtons", "panel"},
       // The mystery box's offer and decline.
-      {"misteryUnlock", "button"},
+      {"misteryUnlock", "offer"},
       {"misteryLose", "button"},
       // The real-name panels.
       {"realNameCertification", "panel"},
       {"loginPanel", "panel"},
       {"gotItPanel", "panel"},
+      // The ad policy's close button.
+      {"closeAd", "button"},
+      // The Finish stage's result screen.
+      {"finishTitle", "text"},
+      {"perfectTitle", "text"},
+      {"star", "image", true},
+      {"finishQuality", "slider"},
+      {"finishMoney", "text"},
+      {"bonusText", "text"},
+      {"phaseLayout", "panel"},
+      {"finishPhase", "image", true},
+      {"repair", "offer"},
+      {"factor", "offer"},
+      {"factorText", "text"},
+      {"finishButton", "button"},
   };
+  // The badges panel's links and the HUD button that opens it: three tabs and three pages,
+  // collection, shop and mystery in file order.
+  static constexpr Role kBadgeRoles[] = {
+      {"badgesPanel", "panel"},     {"badgesIcon", "button"},    {"badgeTab", "button", true},
+      {"badgePage", "panel", true}, {"badgeCell", "toggle"},     {"badgeCost", "text"},
+      {"badgesUnlock", "button"},   {"badgeSelection", "image"}, {"badgesMoney", "offer"},
+      {"badgesMoneyText", "text"},
+  };
+  static constexpr int kBadgeGroups = 3;
   static constexpr std::string_view kStages[] = {"set", "pencil", "cut", "finish"};
   // What a button may call: the controller's panel switches, the confirmation panel's opening and
   // closing, the settings panel's own buttons, the stages' buttons and the real-name panels'.
@@ -101,7 +125,17 @@ class LayoutChecker {
       // The real-name panels.
       "RealNameQuit",
       "LoginCertification",
+      // The ad policy's close button.
+      "CloseAd",
+      // The badges panel's close button.
+      "BadgesHide",
+      // The Finish stage's result screen.
+      "Retry",
+      "Finish",
   };
+  // The parts of the controller that own an ad offer (the "control" of an offer).
+  static constexpr std::string_view kControls[] = {"PencilStage", "FinishStage", "Badges",
+                                                   "MisteryBox"};
 
   static std::vector<ContentProblem> Check(const LayoutDefinition& layout);
 };

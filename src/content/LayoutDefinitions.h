@@ -15,9 +15,12 @@ struct UiElementDefinition {
   // For an element without a parent: the stage (set, pencil, cut or finish) whose object holds
   // it, so that it shows and hides with the stage; empty for the screen's own canvas.
   std::string stage;
-  std::string kind;  // panel, image, text, button, toggle or slider
+  std::string kind;  // panel, image, text, button, toggle, slider or offer
   std::string role;
   std::string action;
+  // An ad offer (kind offer): the part of the controller whose enabled flag gates the offer;
+  // empty when its owner links another lock.
+  std::string control;
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 size{100.0f};

@@ -21,6 +21,7 @@ constexpr ContentField<E> kElement[] = {
     {"kind", &E::kind, kRequired, {}, kName},
     {"role", &E::role, false, {}, kName},
     {"action", &E::action, false, {}, kName},
+    {"control", &E::control, false, {}, kName},
     {"anchorMin", &E::anchorMin, false, kAnchor},
     {"anchorMax", &E::anchorMax, false, kAnchor},
     {"size", &E::size, false, kCanvas},

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/BadgeBuilder.h"
 #include "content/LayoutChecker.h"
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
@@ -31,6 +32,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -48,6 +50,7 @@
 #include "game/Viewer.h"
 #include "progression/Ad.h"
 #include "progression/AdButton.h"
+#include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/MisteryBox.h"
@@ -236,19 +239,9 @@ void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& 
 
   // Opening is a rewarded video whose reward is the shelf's. Its lock is the decline button: the
   // box's own enabled flag runs its entrance and its reset, so it cannot double as a lock, and
-  // declining is exactly what must wait while the video runs. A layout button gets the offer
-  // here with its press.
+  // declining is exactly what must wait while the video runs. The layout's offer comes with its
+  // press.
   AdButton* offer = unlock.GetComponent<AdButton>();
-  if (offer == nullptr) {
-    offer = &unlock.AddComponent<AdButton>();
-    offer->button = unlock.GetComponent<engine::Button>();
-    const engine::Ref<AdButton> watched(offer);
-    offer->button.Get()->onClick.AddListener([watched] {
-      if (AdButton* pressed = watched.Get()) {
-        pressed->Watch();
-      }
-    });
-  }
   engine::Button* decline = lose.GetComponent<engine::Button>();
   offer->control = engine::Ref<engine::Behaviour>(decline);
   const engine::Ref<SetStage> owner(shelf);
@@ -331,6 +324,8 @@ class ScreenBuilder {
       Toggle(object, element);
     } else if (element.kind == "slider") {
       Slider(object, element);
+    } else if (element.kind == "offer") {
+      AdOffer(object, element);
     } else if (element.kind == "image" || element.color.w > 0.0f) {
       Background(object, element);
     }
@@ -498,6 +493,13 @@ class ScreenBuilder {
         }
       };
     };
+    const auto result = [](void (FinishStage::*call)()) -> Call {
+      return [call](Game& g) {
+        if (FinishStage* s = g.finishStage.Get()) {
+          (s->*call)();
+        }
+      };
+    };
     // The real-name panels' buttons.
     const auto realName = [](void (RealNameCertification::*call)()) -> Call {
       return [call](Game& g) {
@@ -510,6 +512,7 @@ class ScreenBuilder {
         {"SettingsShow", [](Game& g) { g.SettingsShow(); }},
         {"SettingsHide", [](Game& g) { g.SettingsHide(); }},
         {"BadgesShow", [](Game& g) { g.BadgesShow(); }},
+        {"BadgesHide", [](Game& g) { g.BadgesHide(); }},
         {"ResetShow", confirmation(true)},
         {"ResetHide", confirmation(false)},
         {"ResetProgress", settings(&Settings::ResetProgress)},
@@ -523,6 +526,8 @@ class ScreenBuilder {
         {"Unlock", colours(&PencilStage::Unlock)},
         {"Skip", lathe(&CutStage::Skip)},
         {"CutSet", lathe(&CutStage::Set)},
+        {"Retry", result(&FinishStage::Retry)},
+        {"Finish", result(&FinishStage::Finish)},
         {"RealNameQuit", realName(&RealNameCertification::QuitGame)},
         {"LoginCertification", realName(&RealNameCertification::LoginCertification)},
         // The consent, permission, rate, quit and debug panels.
@@ -543,6 +548,12 @@ class ScreenBuilder {
         {"ResetCerTime", linked(&Game::cheats, &Cheats::ResetCerTime)},
         {"ResetCerDay", linked(&Game::cheats, &Cheats::ResetCerDay)},
         // End of the consent, permission, rate, quit and debug panels.
+        {"CloseAd",
+         [](Game&) {
+           if (Ad* policy = BasicBehaviour::ad()) {
+             policy->CloseAd();
+           }
+         }},
     };
     const auto found = calls.find(action);
     ENGINE_ASSERT(found != calls.end() || action.empty(),
@@ -572,9 +583,6 @@ class ScreenBuilder {
       mark->interactable = false;
       phases_.push_back(mark);
     }
-    if (role == "moneyButton") {
-      object.AddComponent<AdButton>();
-    }
     if (role == "misteryIcon") {
       auto* icon = object.GetComponent<engine::Image>();
       icon->type = engine::ImageType::Filled;
@@ -588,6 +596,8 @@ class ScreenBuilder {
       game_.realNameCertification = object.AddComponent<RealNameCertification>();
     }
     LinkDialog(role, object);
+    LinkBadgeRole(role, object);
+    LinkFinish(role, object);
   }
 
   // The consent, permission, rate and quit dialogs carry their components on their own objects,
@@ -613,6 +623,184 @@ class ScreenBuilder {
         }
       });
     }
+  }
+
+  // --- Ad offers and the close-ad button ---
+  // An offer is a button that watches a video when pressed, with the video glyph and the
+  // spinner in one place at its left edge (one of them shows at a time). Its lock, `control`, is
+  // the controller's part the layout names, linked once every part exists (LinkAds); an offer
+  // locked by something else leaves it to its owner. Owners add the reward to `onWatch`.
+  void AdOffer(GameObject& object, const UiElementDefinition& element) {
+    Background(object, element);
+    auto& offer = object.AddComponent<AdButton>();
+    auto& button = object.AddComponent<engine::Button>();
+    const engine::Ref<AdButton> watched(offer);
+    button.onClick.AddListener([watched] {
+      if (AdButton* found = watched.Get()) {
+        found->Watch();
+      }
+    });
+    offer.button = button;
+    Label(Stretched("Label", object), element, engine::HorizontalAlign::Center);
+    const auto glyph = [&](const char* name, char32_t code) {
+      GameObject& holder = Object(name, &object.transform());
+      auto& rect = holder.AddComponent<engine::RectTransform>();
+      rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+      rect.sizeDelta = glm::vec2(element.size.y * 0.6f);
+      rect.SetAnchoredPosition({element.size.y * 0.5f, 0.0f});
+      auto& image = holder.AddComponent<engine::Image>();
+      image.shape = engine::ImageShape::Icon;
+      image.icon = code;
+      image.color = {0.17f, 0.15f, 0.13f, 1.0f};
+      image.raycastTarget = false;
+      return engine::Ref<engine::Image>(image);
+    };
+    offer.icon = glyph("Icon", U'\uF03D');
+    offer.loading = glyph("Loading", U'\uF0E2');
+    offers_.emplace_back(offer, element.control);
+  }
+
+ public:
+  // The close button to the policy, each offer to its lock, and the pencil stage's money offer
+  // to its reward.
+  void LinkAds(Ad& policy) {
+    policy.closeAd =
+        engine::Ref<engine::Button>(roles_.at("closeAd")->GetComponent<engine::Button>());
+    for (const auto& [offer, control] : offers_) {
+      if (control.empty()) {
+        continue;  // its owner links its lock itself
+      }
+      Transform* part = game_.transform().Find(control);
+      ENGINE_ASSERT(part != nullptr, "SceneAssembler: an ad offer's control is not a part");
+      offer.Get()->control = part->gameObject().GetComponent<engine::Behaviour>();
+    }
+    const engine::Ref<PencilStage> colours = game_.pencilStage;
+    game_.pencilStage.Get()->moneyButton.Get()->onWatch.AddListener([colours] {
+      if (PencilStage* stage = colours.Get()) {
+        stage->GetMoney();
+      }
+    });
+  }
+
+ private:
+  std::vector<std::pair<engine::Ref<AdButton>, std::string>> offers_;
+  // --- End of the ad offers ---
+
+  // The badges panel: its tabs and pages in file order (each page lines up its cells in a row).
+  void LinkBadgeRole(const std::string& role, GameObject& object) {
+    if (role == "badgeTab") {
+      badgeTabs_.emplace_back(object.GetComponent<engine::Button>());
+    } else if (role == "badgePage") {
+      badgePages_.emplace_back(object.GetComponent<engine::RectTransform>());
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 20.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    }
+  }
+
+  void LinkBadges() {
+    Badges& badges = *game_.badges.Get();
+    const engine::Ref<Badges> panel(badges);
+    // The panel shows and hides with the badges' own object, on a canvas drawn below the
+    // screen's: the balance and the money flying to and from it stay in view over the panel.
+    GameObject& canvas = MakeCanvas(badges.gameObject(), -1);
+    roles_.at("badgesPanel")->transform().SetParent(&canvas.transform(), false);
+    badges.tabs = badgeTabs_;
+    badges.pages = badgePages_;
+    for (std::size_t i = 0; i < badgeTabs_.size(); ++i) {
+      badgeTabs_[i].Get()->onClick.AddListener([panel, tab = static_cast<int>(i)] {
+        if (Badges* b = panel.Get()) {
+          b->SetTab(tab);
+        }
+      });
+    }
+    GameObject& cell = *roles_.at("badgeCell");
+    badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
+    // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
+    // the badge is owned.
+    // The highlight's check mark sits small in the corner, clear of the price.
+    auto* check =
+        cell.transform().Find("Check")->gameObject().GetComponent<engine::RectTransform>();
+    check->anchorMin = check->anchorMax = {1.0f, 1.0f};
+    check->sizeDelta = glm::vec2(36.0f);
+    check->SetAnchoredPosition({-28.0f, -28.0f});
+    GameObject& place = Stretched("Place", cell);
+    place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
+    auto& disc = place.AddComponent<engine::Image>();
+    disc.shape = engine::ImageShape::Circle;
+    disc.color = {1.0f, 0.79f, 0.24f, 1.0f};
+    disc.raycastTarget = false;
+    badges.costPrefab =
+        engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
+    auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
+    unlock->onClick.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->Unlock();
+      }
+    });
+    badges.unlockButton = engine::Ref<engine::Button>(unlock);
+    badges.selection =
+        engine::Ref<engine::Image>(roles_.at("badgeSelection")->GetComponent<engine::Image>());
+    // The offer pays through the panel.
+    auto* offer = roles_.at("badgesMoney")->GetComponent<AdButton>();
+    offer->onWatch.AddListener([panel] {
+      if (Badges* b = panel.Get()) {
+        b->GetMoney();
+      }
+    });
+    badges.moneyButton = engine::Ref<AdButton>(offer);
+    GameObject& offerText = *roles_.at("badgesMoneyText");
+    offerText.SetTag("Money");
+    badges.moneyText = engine::Ref<engine::Text>(offerText.GetComponent<engine::Text>());
+    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
+    GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
+    holder.AddComponent<engine::RectTransform>();
+    game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
+  }
+
+  // The Finish stage's result screen: stars drawn as the star glyph, the phase icons in their row,
+  // and the rewards of the two offers, the stage's Repair and GetFactor.
+  void LinkFinish(const std::string& role, GameObject& object) {
+    if (role == "star") {
+      auto* star = object.GetComponent<engine::Image>();
+      star->shape = engine::ImageShape::Icon;
+      star->icon = U'\uF005';
+      star->raycastTarget = false;
+      stars_.push_back(star);
+    } else if (role == "finishPhase") {
+      phaseIcons_.push_back(object.GetComponent<engine::Image>());
+    } else if (role == "phaseLayout") {
+      auto& row = object.AddComponent<engine::HorizontalLayoutGroup>();
+      row.spacing = 24.0f;
+      row.childAlignment = engine::TextAnchor::MiddleCenter;
+    } else if (role == "repair" || role == "factor") {
+      const engine::Ref<FinishStage> owner = game_.finishStage;
+      const bool repairs = role == "repair";
+      object.GetComponent<AdButton>()->onWatch.AddListener([owner, repairs] {
+        if (FinishStage* s = owner.Get()) {
+          repairs ? s->Repair() : s->GetFactor();
+        }
+      });
+    }
+  }
+
+  void LinkFinishRoles() {
+    const auto component = [this]<class T>(const char* role) {
+      return engine::Ref<T>(roles_.at(role)->GetComponent<T>());
+    };
+    FinishStage& result = *game_.finishStage.Get();
+    result.perfectTitle = component.template operator()<engine::Text>("perfectTitle");
+    result.title = component.template operator()<engine::Text>("finishTitle");
+    result.qualityBar = component.template operator()<engine::Slider>("finishQuality");
+    result.layout = component.template operator()<engine::HorizontalLayoutGroup>("phaseLayout");
+    result.phases = phaseIcons_;
+    result.moneyText = component.template operator()<engine::Text>("finishMoney");
+    result.bonusText = component.template operator()<engine::Text>("bonusText");
+    result.repair = component.template operator()<AdButton>("repair");
+    result.factor = component.template operator()<AdButton>("factor");
+    result.factorText = component.template operator()<engine::Text>("factorText");
+    result.finish = component.template operator()<engine::Button>("finishButton");
+    result.stars = stars_;
   }
 
   // Every role is filled exactly once (the layout check saw to it).
@@ -646,6 +834,7 @@ class ScreenBuilder {
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
     lathe.finger = component.template operator()<engine::RectTransform>("finger");
+    LinkFinishRoles();
     // The real-name holder and its two panels.
     RealNameCertification& realName = *game_.realNameCertification.Get();
     realName._loginPanel = roles_.at("loginPanel");
@@ -653,6 +842,7 @@ class ScreenBuilder {
     game_.privacyPolicy.Get()->_textMsg =
         component.template operator()<engine::Text>("consentText");
     game_.cheats.Get()->buttons = roles_.at("cheatsButtons");
+    LinkBadges();
   }
 
   const LayoutDefinition& layout_;
@@ -662,6 +852,10 @@ class ScreenBuilder {
   std::map<std::string, GameObject*, std::less<>> stages_;
   std::map<std::string, GameObject*, std::less<>> stageCanvases_;
   std::vector<engine::Ref<engine::Toggle>> phases_;
+  std::vector<engine::Ref<engine::Button>> badgeTabs_;
+  std::vector<engine::Ref<engine::RectTransform>> badgePages_;
+  std::vector<engine::Ref<engine::Image>> stars_;
+  std::vector<engine::Ref<engine::Image>> phaseIcons_;
 };
 
 }  // namespace
@@ -714,7 +908,10 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   lathe.pencilPosition = values.pencilPosition;
   lathe.nextArea = values.nextArea;
   game.cutStage = lathe;
-  game.finishStage = part("FinishStage").AddComponent<FinishStage>();
+  FinishStage& result = part("FinishStage").AddComponent<FinishStage>();
+  result.pencilPosition = values.finishPosition;
+  result.colors = values.starColors;
+  game.finishStage = result;
   game.cheats = part("Cheats").AddComponent<Cheats>();
   Badges& badges = part("Badges").AddComponent<Badges>();
   badges.thresholds = content.scene.thresholds;
@@ -722,7 +919,9 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   // The anti-addiction flow on a root object of its own, which outlives a change of scene; its
   // panels come with the screen (the "realNameCertification" role).
   Object("AuthenticatedManager").AddComponent<AuthenticatedManager>().game = game;
-  part("Ad").AddComponent<Ad>();
+  Ad& policy = part("Ad").AddComponent<Ad>();
+  policy.interstitialLevel1 = values.interstitialLevel1;
+  policy.interstitialDelay = values.interstitialDelay;
   for (const SetTemplate& set : loaded.templates.sets) {
     game.sets1.push_back(set.set);
   }
@@ -738,7 +937,11 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   BuildMisteryBox(loaded, shelf, screen.RoleObject("misteryUnlock"),
                   screen.RoleObject("misteryLose"));
   game.rate.Get()->levels = values.rateLevels;
+  screen.LinkAds(policy);
   ContentBuilder::CreateColors(content, loaded.templates, colours);
+  // The badges panel's groups and materials, and its pages built from them.
+  BadgeBuilder::Build(content, loaded.templates, badges);
+  badges.Fill();
 
   // Last, so that its translation pass finds the controller and every text under it.
   // It translates when it wakes, so it wakes once its table and language are set.

@@ -25,6 +25,7 @@ Ad::Ad() {
 }
 
 Ad::~Ad() {
+  // The handler holds only a weak link, but it need not outlive the policy.
   PinegroveAdManagers::AdInterFinished.Remove(interFinishedToken_);
 }
 
@@ -61,11 +62,6 @@ void Ad::OnEnable() {
 
 void Ad::Start() {
   ShowCloseButton(false);
-}
-
-void Ad::OnDestroy() {
-  PinegroveAdManagers::AdInterFinished.Remove(interFinishedToken_);
-  interFinishedToken_ = 0;
 }
 
 void Ad::LoadBanner() {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/BasicBehaviour.h"
 #include "services/extensions/MulticastEvent.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ class Button;
 //
 // interstitialReady and Interstitial are virtual so that the controller's tests can stand in
 // for the policy.
-class Ad : public engine::Cloneable<Ad, BasicBehaviour> {
+class Ad : public engine::Cloneable<Ad, engine::Behaviour> {
  public:
   // The ad application key; nothing passes it on.
   static constexpr std::string_view APP_KEY = "5e1f0c7a";
@@ -66,7 +66,6 @@ class Ad : public engine::Cloneable<Ad, BasicBehaviour> {
  protected:
   void OnEnable() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void LoadBanner();

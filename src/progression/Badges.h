@@ -5,6 +5,7 @@
 
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "game/BasicBehaviour.h"
 
 namespace engine {
@@ -95,4 +96,10 @@ class Badges : public engine::Cloneable<Badges, BasicBehaviour> {
   std::vector<std::shared_ptr<engine::Material>> materials;
   int tab = 0;       // 0 collection, 1 shop, 2 mystery
   int selected = 0;  // code of the highlighted cell
+
+ private:
+  // The end of the money offer's reward, once the balance has reached `paid`.
+  engine::Routine MoneyPaid(int paid);
+  // Moves the marker onto the cell of the chosen badge in the tab on show.
+  void PlaceSelection();
 };

@@ -147,6 +147,42 @@ const BrokenFixture kBroken[] = {
        c.scene.thresholds = {0, 75, 90};
      },
      "scene.json", "thresholds", "rise strictly within 1 … 100"},
+    {"two thresholds",
+     [](Content& c) {
+       c.scene.thresholds = {50, 90};
+       c.badges.materials.pop_back();
+     },
+     "scene.json", "thresholds", "at least three marks"},
+    // Badges: names are storage keys, one collection badge per set, a material per mark.
+    {"a material short of the marks", [](Content& c) { c.badges.materials.pop_back(); },
+     "badges.json", "materials", "one material per score mark (3), not 2"},
+    {"an unknown badge material", [](Content& c) { c.badges.materials[1] = "badge/tin"; },
+     "badges.json", "materials", "\"badge/tin\" is not in materials.json"},
+    {"a set without its collection badge", [](Content& c) { c.badges.collection.pop_back(); },
+     "badges.json", "collection", "one collection badge per set (3), not 2"},
+    {"a first collection badge not owned",
+     [](Content& c) { c.badges.collection[0].defaultUnlocked = 0; }, "badges.json",
+     "badge Meadow Medal", "needs \"defaultUnlocked\": 1"},
+    {"a badge name in two groups",
+     [](Content& c) { c.badges.mystery[2].name = c.badges.shop[0].name; }, "badges.json",
+     "badge Dawn Star", "used twice (badge names are storage keys)"},
+    {"an empty badge name", [](Content& c) { c.badges.shop[1].name.clear(); }, "badges.json",
+     "badge ", "letters, digits"},
+    // The result screen colours and lights a star per threshold passed.
+    {"a star colour short", [](Content& c) { c.scene.starColors.pop_back(); }, "scene.json",
+     "finishStage", "\"colors\" needs an unlit colour and one per threshold: 4 at least, 3"},
+    {"a star short",
+     [](Content& c) {
+       std::erase_if(c.layout.elements,
+                     [](const UiElementDefinition& e) { return e.name == "Star 3"; });
+     },
+     "layout.json", "", "needs a \"star\" per threshold: 3 at least, 2 given"},
+    {"a phase icon short",
+     [](Content& c) {
+       std::erase_if(c.layout.elements,
+                     [](const UiElementDefinition& e) { return e.name == "Result phase 4"; });
+     },
+     "layout.json", "", "needs a \"finishPhase\" per cutter of the pencil with most: 4"},
     {"a missing wood", [](Content& c) { c.bodies[0].wood = "wood/oak"; }, "bodies.json",
      "body round", "not in materials.json"},
     {"a mystery box part of a missing material",
@@ -213,6 +249,15 @@ TEST_P(BrokenContent, IsRejectedWithItsFileEntryAndRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenContent, testing::ValuesIn(kBroken));
+
+// More marks than three are allowed, with a material for each.
+TEST(ContentChecker, AcceptsFourScoreMarksWithFourMaterials) {
+  Content content = Shipped();
+  content.scene.thresholds = {40, 60, 80, 95};
+  content.badges.materials.push_back("badge/gold");
+  const std::vector<ContentProblem> problems = ContentChecker::Check(content, Translations());
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
 
 TEST(ContentChecker, EdgePointsRoundHalvesToEven) {
   CutterDefinition cutter;

@@ -54,7 +54,7 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
       {"HUD", [](UiElementDefinition& e) { e.parent = "Money"; }, "element HUD",
        "its parent \"Money\" is not an element listed before it"},
       {"Money", [](UiElementDefinition& e) { e.kind = "label"; }, "element Money",
-       "\"kind\" must be panel, image, text, button, toggle or slider"},
+       "\"kind\" must be panel, image, text, button, toggle, slider or offer"},
       {"Money", [](UiElementDefinition& e) { e.kind = "image"; }, "element Money",
        "the role \"moneyText\" needs a text"},
       {"Add money", [](UiElementDefinition& e) { e.role = "moneyText"; }, "element Add money",
@@ -74,6 +74,10 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
        "\"stage\" must be set, pencil, cut or finish, on an element without a parent"},
       {"Shelf", [](UiElementDefinition& e) { e.stage = "lathe"; }, "element Shelf",
        "\"stage\" must be set, pencil, cut or finish, on an element without a parent"},
+      {"Get money", [](UiElementDefinition& e) { e.control = "Game"; }, "element Get money",
+       "an offer's \"control\" must be PencilStage, FinishStage, Badges or MisteryBox"},
+      {"Play", [](UiElementDefinition& e) { e.control = "PencilStage"; }, "element Play",
+       "only an offer has a \"control\""},
       {"HUD",
        [](UiElementDefinition& e) {
          e.anchorMin = {0.5f, 0.5f};
@@ -100,6 +104,15 @@ TEST(LayoutChecker, ALinkNoElementFillsIsNamed) {
   const std::vector<ContentProblem> problems = LayoutChecker::Check(layout);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems.front().rule, "no element has the role \"fpsText\"");
+}
+
+TEST(LayoutChecker, TheBadgesPanelNeedsATabAndAPagePerGroup) {
+  LayoutDefinition layout = ShippedLayout();
+  Find(layout, "Mystery tab")->role.clear();
+  const std::vector<ContentProblem> problems = LayoutChecker::Check(layout);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems.front().rule,
+            "the badges panel needs one \"badgeTab\" per group (collection, shop, mystery), not 2");
 }
 
 TEST(LayoutChecker, AMisspeltFieldStopsTheReadNamingTheElement) {

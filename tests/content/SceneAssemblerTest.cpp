@@ -74,6 +74,10 @@ TEST_F(SceneAssemblerTest, TheSettingsButtonOpensThePanelAndItsControlsReachThei
   Game& game = *scene.game.Get();
   Settings& settings = *game.settings.Get();
   EXPECT_FALSE(settings.gameObject().activeSelf()) << "hidden by its Initialize";
+  // The panel opens only once the shelf has arrived and takes input.
+  for (int frame = 0; frame < 180; ++frame) {
+    driver.Step();
+  }
   game.SettingsShow();
   ASSERT_TRUE(settings.gameObject().activeSelf());
   EXPECT_FALSE(game.GetActive());

@@ -54,15 +54,15 @@ Highlight& MakeHighlight(glm::vec3 position) {
 // One phase as the Cut stage runs it, with the player's hand replaced by a straight push that the
 // stage's drag limits hold in. Returns the area left; `breaks` is set when the push would have
 // risen past the height at which the stage breaks the pencil.
-float PlayPhase(const SceneValues& scene, bool tutorial, Pencil& pencil, const Cutter& current,
-                Highlight& highlight, bool& breaks) {
+float PlayPhase(const SceneValues& scene, bool tutorial, float shortfall, Pencil& pencil,
+                const Cutter& current, Highlight& highlight, bool& breaks) {
   engine::Transform& pose = pencil.transform();
   pose.SetPosition(CutLimits::PencilTarget(scene.pencilPosition, tutorial));
   pose.SetRotation(engine::Euler(-current.transform().localEulerAngles()));
   highlight.Show(current);
 
   glm::vec3 worldTarget = current.transform().position();
-  glm::vec3 target{worldTarget.x, worldTarget.y, scene.cutterPosition.z};
+  glm::vec3 target{worldTarget.x, worldTarget.y - shortfall, scene.cutterPosition.z};
   Cutter& cutter = engine::Instantiate(current);
   cutter.transform().SetParent(nullptr, false);
   cutter.transform().SetRotation(glm::identity<glm::quat>());
@@ -102,7 +102,8 @@ float PlayPhase(const SceneValues& scene, bool tutorial, Pencil& pencil, const C
 }  // namespace
 
 PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const SetTemplate& set,
-                                                const Pencil& pencil, bool tutorial) {
+                                                const Pencil& pencil, bool tutorial,
+                                                float shortfall) {
   Result result;
   Pencil& played = engine::Instantiate(pencil);
   played.transform().SetParent(nullptr, false);
@@ -112,7 +113,7 @@ PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const 
   Highlight& highlight = MakeHighlight(scene.pencilPosition);
   for (const auto& current : played.cutters) {
     result.areas.push_back(
-        PlayPhase(scene, tutorial, played, *current.Get(), highlight, result.breaks));
+        PlayPhase(scene, tutorial, shortfall, played, *current.Get(), highlight, result.breaks));
   }
   played.ComputeScore();
   result.score = played.score;

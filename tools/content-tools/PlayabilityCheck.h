@@ -22,9 +22,10 @@ class PlayabilityCheck {
     bool breaks = false;  // some stroke rose past the stage's break height
   };
 
-  // tutorial: the pencil is held where the tutorial round holds it.
+  // tutorial: the pencil is held where the tutorial round holds it. shortfall: how far below its
+  // target (world units) each stroke stops, the hand of a player who lifts the finger early.
   static Result Play(const SceneValues& scene, const SetTemplate& set, const Pencil& pencil,
-                     bool tutorial = false);
+                     bool tutorial = false, float shortfall = 0.0f);
   static std::vector<ContentProblem> Check(const Content& content,
                                            const ContentTemplates& templates);
 };

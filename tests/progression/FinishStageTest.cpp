@@ -1,0 +1,258 @@
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "crafting/Craftable.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/L10n.h"
+#include "progression/AdButton.h"
+#include "progression/Badge.h"
+#include "progression/Badges.h"
+#include "progression/FinishStageFixture.h"
+#include "progression/PencilStage.h"
+#include "protection/PrivacyPolicy.h"
+
+namespace {
+
+// The shipped thresholds are 50, 75 and 90; the colours an unlit star, then one per count lit.
+struct Round {
+  const char* name;
+  int score;
+  bool broken;
+  int stars;
+  bool passed;
+};
+constexpr Round kRounds[] = {
+    {"perfect", 100, false, 3, true},
+    {"passing below a hundred", 80, false, 2, true},
+    {"exactly the pass mark", 50, false, 1, true},
+    {"failed", 40, false, 0, false},
+    {"broken", 100, true, 0, false},
+};
+
+}  // namespace
+
+TEST_F(FinishStageTest, TheShippedContentFillsEveryLinkOfTheResultScreen) {
+  ASSERT_EQ(game->badges.Get()->thresholds, (std::vector<int>{50, 75, 90}));
+  EXPECT_GE(stage->stars.size(), 3u);
+  EXPECT_GE(stage->colors.size(), 4u);
+  EXPECT_GE(stage->phases.size(), 4u);
+  EXPECT_TRUE(stage->perfectTitle && stage->title && stage->qualityBar && stage->layout &&
+              stage->moneyText && stage->bonusText && stage->repair && stage->factor &&
+              stage->factorText && stage->finish);
+  EXPECT_FALSE(stage->gameObject().activeSelf()) << "hidden by its Initialize";
+}
+
+// The whole intro for each kind of round: the counters, the bar, the stars and their colours,
+// the titles and which offers wait for the player.
+TEST_F(FinishStageTest, TheIntroCountsFillsAndLightsAsTheScoreEarns) {
+  for (const Round& r : kRounds) {
+    SCOPED_TRACE(r.name);
+    Pencil& current = Carved(r.score, r.broken);
+    Enter();
+    const int score = r.broken ? 0 : r.score;
+    EXPECT_EQ(current.score, score);
+    EXPECT_EQ(stage->thresholdIndex, r.stars);
+    EXPECT_NEAR(stage->qualityBar.Get()->value(), score / 100.0f, 1e-4f);
+    EXPECT_EQ(stage->moneyText.Get()->text, L10n::T("$") + std::to_string(score));
+    EXPECT_EQ(stage->bonusText.Get()->text, L10n::T("$") + std::to_string(50 * Cutters()))
+        << "the bonus counts every cutter whatever the score";
+    EXPECT_EQ(stage->factorText.Get()->text,
+              "+" + L10n::T("$") + std::to_string(400 + 200 * Cutters()));
+    for (std::size_t j = 0; j < 3; ++j) {
+      const glm::vec4 expected = static_cast<int>(j) < r.stars
+                                     ? stage->colors[static_cast<std::size_t>(r.stars)]
+                                     : stage->colors[0];
+      EXPECT_EQ(stage->stars[j].Get()->color, expected) << "star " << j;
+    }
+    EXPECT_EQ(stage->title.Get()->text,
+              r.passed ? L10n::T(current.gameObject().name()) : L10n::T("Failed"));
+    EXPECT_EQ(Shown(stage->perfectTitle.Get()), score >= 90);
+    EXPECT_EQ(Shown(stage->repair.Get()), score < 100);
+    EXPECT_EQ(Shown(stage->factor.Get()), r.passed);
+    for (int i = 0; i < Cutters(); ++i) {
+      EXPECT_FALSE(stage->phases[static_cast<std::size_t>(i)].Get()->enabled())
+          << "phase icon " << i << " counted";
+    }
+    stage->ResetProgress();
+    engine::Destroy(current.gameObject());
+    RunFor(0.1f);
+  }
+}
+
+// Leaving by Finish: a pass pays the score on the money's arrival, the bonus only at 100, saves
+// the file, unlocks the pencil and flies one mystery point per star; a failure pays and saves
+// nothing and goes straight back to the shelf.
+TEST_F(FinishStageTest, FinishPaysSavesAndCountsStarsOnlyForAPass) {
+  for (const Round& r : kRounds) {
+    SCOPED_TRACE(r.name);
+    Data::SetMoney(1000);
+    Data::SetMistery(0);
+    Pencil& current = Carved(r.score, r.broken);
+    const int n = static_cast<int>(current.cutters.size());
+    const std::string name = current.gameObject().name();
+    Enter();
+    stage->Finish();
+    EXPECT_FALSE(stage->enabled());
+    RunFor(0.5f);
+    EXPECT_EQ(Data::money(), 1000) << "money is paid when its flight lands";
+    RunFor(3.0f);
+    const int score = r.broken ? 0 : r.score;
+    const int paid = r.passed ? score + (score == 100 ? 50 * n : 0) : 0;
+    EXPECT_EQ(Data::money(), 1000 + paid);
+    EXPECT_EQ(Data::mistery(), r.stars);
+    EXPECT_EQ(Saved(name), r.passed);
+    EXPECT_EQ(Unlocked(name), r.passed);
+    EXPECT_EQ(game->stage, Stage::Set) << "back to the shelf";
+    EXPECT_FALSE(stage->gameObject().activeSelf());
+    if (!r.passed) {
+      EXPECT_EQ(BasicBehaviour::pencil.Get(), nullptr) << "a failed pencil is sent away";
+    }
+    game->ResetProgress();
+    RunFor(2.0f);
+  }
+}
+
+TEST_F(FinishStageTest, ThePerfectBonusIsPaidAfterTheScoreAndStarsStartLater) {
+  Data::SetMoney(0);
+  Pencil& current = Carved(100);
+  const int n = static_cast<int>(current.cutters.size());
+  ASSERT_GT(n, 0);
+  Enter();
+  stage->Finish();
+  // The score's flight lands 0.75 s after the first step, the bonus's 0.25 s later.
+  RunFor(0.9f);
+  EXPECT_EQ(Data::money(), 100);
+  EXPECT_EQ(Data::mistery(), 0) << "the first star lands at 0.75 + 0.5 s";
+  RunFor(0.5f);
+  EXPECT_EQ(Data::money(), 100 + 50 * n);
+  EXPECT_GE(Data::mistery(), 1);
+}
+
+TEST_F(FinishStageTest, RepairRestoresTheModelShapeWithAPerfectScore) {
+  Data::SetMoney(0);
+  Data::SetMistery(0);
+  Pencil& current = Carved(0, true);
+  const Pencil& model = *game->sets()[0].Get()->pencils[0].Get();
+  // Carve into the blank, so the repair has something to undo.
+  Craftable& part = *current.parts.back().Get();
+  std::vector<glm::vec3> carved = part.GetVertices();
+  for (glm::vec3& v : carved) {
+    v *= 0.5f;
+  }
+  part.SetVertices(std::move(carved));
+  Enter();
+  ASSERT_TRUE(Shown(stage->repair.Get()));
+  EXPECT_FALSE(Shown(stage->factor.Get())) << "no extra money after a failed score";
+
+  stage->Repair();
+  EXPECT_FALSE(stage->enabled());
+  EXPECT_FALSE(Shown(stage->repair.Get()));
+  EXPECT_EQ(current.score, 100);
+  for (std::size_t i = 0; i < current.parts.size(); ++i) {
+    EXPECT_EQ(current.parts[i].Get()->GetVertices(), model.parts[i].Get()->GetVertices())
+        << "part " << i;
+  }
+  RunFor(4.0f);
+  EXPECT_TRUE(stage->enabled());
+  EXPECT_EQ(stage->thresholdIndex, 3);
+  EXPECT_TRUE(Shown(stage->perfectTitle.Get()));
+  EXPECT_EQ(stage->title.Get()->text, L10n::T(current.gameObject().name()));
+
+  const int n = static_cast<int>(current.cutters.size());
+  const std::string name = current.gameObject().name();
+  stage->Finish();
+  RunFor(3.0f);
+  EXPECT_EQ(Data::money(), 100 + 50 * n);
+  EXPECT_EQ(Data::mistery(), 3);
+  EXPECT_TRUE(Saved(name));
+}
+
+TEST_F(FinishStageTest, TheFactorOfferPaysFourHundredAndTwoHundredPerCutter) {
+  Data::SetMoney(0);
+  Pencil& current = Carved(80);
+  const int n = static_cast<int>(current.cutters.size());
+  Enter();
+  EXPECT_EQ(stage->GetFactorValue(), 400 + 200 * n);
+  ASSERT_TRUE(Shown(stage->factor.Get()));
+  stage->GetFactor();
+  EXPECT_FALSE(stage->enabled());
+  EXPECT_FALSE(Shown(stage->factorText.Get()));
+  RunFor(1.0f);
+  EXPECT_EQ(Data::money(), 400 + 200 * n);
+  EXPECT_FALSE(Shown(stage->factor.Get()));
+  EXPECT_TRUE(stage->enabled());
+}
+
+TEST_F(FinishStageTest, RetryPaysAPassAndGoesBackToTheColoursThroughTheController) {
+  for (const Round& r : {kRounds[1], kRounds[3]}) {
+    SCOPED_TRACE(r.name);
+    Data::SetMoney(0);
+    Pencil& current = Carved(r.score, r.broken);
+    Enter();
+    stage->Retry();
+    RunFor(3.0f);
+    EXPECT_EQ(game->stage, Stage::Pencil);
+    EXPECT_TRUE(game->pencilStage.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(stage->gameObject().activeSelf());
+    EXPECT_EQ(BasicBehaviour::pencil.Get(), &current) << "the same pencil, a fresh blank";
+    EXPECT_EQ(current.score, 0);
+    EXPECT_EQ(Data::money(), r.passed ? r.score : 0);
+    EXPECT_EQ(Saved(current.gameObject().name()), r.passed);
+    game->ResetProgress();
+    RunFor(2.0f);
+  }
+}
+
+TEST_F(FinishStageTest, TapsDuringTheIntroAreIgnored) {
+  Data::SetMoney(0);
+  Carved(80);
+  game->stage = Stage::Cut;
+  game->Next();
+  RunFor(1.0f);
+  stage->Finish();
+  stage->Retry();
+  RunFor(5.0f);
+  EXPECT_EQ(game->stage, Stage::Finish);
+  EXPECT_TRUE(stage->enabled());
+  EXPECT_EQ(Data::money(), 0);
+}
+
+// A drag turns the pencil about its vertical axis; held still it soon stops, released it slows
+// down to rest without turning back.
+TEST_F(FinishStageTest, ThePencilTurnsByDragAndComesToRestSmoothly) {
+  Pencil& current = Carved(80);
+  Enter();
+  // The start-up's consent dialog would take the touch; put aside, it starts nothing further.
+  game->privacyPolicy.Get()->gameObject().SetActive(false);
+  const auto angle = [&current] { return current.transform().eulerAngles().y; };
+  const int start = engine::Time::frameCount() + 1;
+  const glm::vec2 from{200.0f, 480.0f};
+  const glm::vec2 to{400.0f, 480.0f};
+  script.Press(start, from).Drag(start + 1, start + 10, from, to).Release(start + 30, to);
+  const float before = angle();
+  Frames(11);
+  const float dragging = stage->turnVelocity;
+  EXPECT_LT(dragging, -100.0f) << "a rightward drag turns the pencil back, fast";
+  EXPECT_NE(angle(), before);
+  Frames(18);
+  EXPECT_LT(std::abs(stage->turnVelocity), std::abs(dragging) * 0.01f)
+      << "a finger held still holds the pencil";
+
+  // Let go in the middle of a second drag, then the spring brings the speed to rest.
+  const int again = engine::Time::frameCount() + 1;
+  script.Press(again, to).Drag(again + 1, again + 5, to, from).Release(again + 5, from);
+  Frames(6);
+  const float released = stage->turnVelocity;
+  ASSERT_GT(released, 100.0f);
+  float speed = released;
+  for (int frame = 0; frame < 150; ++frame) {
+    Frames(1);
+    EXPECT_LE(stage->turnVelocity, speed + 1e-3f) << frame;
+    EXPECT_GE(stage->turnVelocity, 0.0f) << "never reverses, frame " << frame;
+    speed = stage->turnVelocity;
+  }
+  EXPECT_LT(speed, released * 0.05f);
+}
