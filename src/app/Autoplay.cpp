@@ -225,7 +225,6 @@ void Autoplay::Colours() {
 void Autoplay::Lathe() {
   if (ShownLathe() == nullptr) {
     if (phases_ > 0) {
-      ++rounds_;
       Enter(Step::Finish);
     }
     return;
@@ -298,6 +297,7 @@ void Autoplay::Carve() {
 void Autoplay::Finish() {
   // Back on the shelf once Play shows again; until then the result is taken with Finish.
   if (Control("Play") != nullptr) {
+    ++rounds_;
     Enter(Step::Shelf);
   } else {
     TapWhenSteady("Finish");

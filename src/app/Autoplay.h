@@ -41,7 +41,8 @@ class Autoplay final : public engine::InputSource {
 
   void Poll(int frame, std::vector<engine::InputEvent>& events) override;
 
-  // Rounds begun (Play answered on the shelf) and rounds carved through to the finish.
+  // Rounds begun (Play answered on the shelf) and rounds played through: carved, the result
+  // taken, back on the shelf.
   int begun() const noexcept { return begun_; }
   int rounds() const noexcept { return rounds_; }
   bool done() const noexcept {

@@ -1,5 +1,7 @@
 #include "E2eFixture.h"
+#include "crafting/Craftable.h"
 #include "crafting/CutStage.h"
+#include "crafting/PencilFile.h"
 #include "engine/ui/Toggle.h"
 #include "game/Set.h"
 #include "game/SetStage.h"
@@ -11,24 +13,44 @@ class AutoplayTest : public E2eTest {};
 }  // namespace
 
 // From a fresh install, through the consent and the permission prompt, the player takes the shelf's
-// first pencil, keeps its colour and carves every phase: each phase's mark lights, nothing breaks,
-// and the round reaches the finish.
-TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRoundThroughTheLathe) {
+// first pencil, keeps its colour and carves every phase onto its mark: each phase's mark lights,
+// nothing breaks, the score is 100 and pays its money, perfect bonus and three stars, and back on
+// the shelf the carved pencil stands in its slot.
+TEST_F(AutoplayTest, AFreshInstallPlaysAPerfectRound) {
   Autoplay player({.rounds = 1});
   Start(Folder("fresh"), &player);
-  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
-  const Pencil* carved = BasicBehaviour::pencil.Get();
-  ASSERT_NE(carved, nullptr);
-  EXPECT_FALSE(carved->broken);
-  EXPECT_EQ(carved->gameObject().name(),
-            game().sets1[0].Get()->pencils[0].Get()->gameObject().name())
+  ASSERT_TRUE(StepUntil([&] { return game().stage == Stage::Finish; }, 240.0)) << player.doing();
+  const Pencil& carved = *BasicBehaviour::pencil.Get();
+  const std::string name = carved.gameObject().name();
+  EXPECT_EQ(name, game().sets1[0].Get()->pencils[0].Get()->gameObject().name())
       << "the first pencil of the first set";
+  EXPECT_FALSE(carved.broken);
   const CutStage& lathe = *game().cutStage.Get();
-  ASSERT_EQ(lathe.index, static_cast<int>(carved->cutters.size())) << "every phase was carved";
-  for (std::size_t i = 0; i < carved->cutters.size() && i < lathe.phases.size(); ++i) {
+  const std::size_t phases = carved.cutters.size();
+  ASSERT_EQ(lathe.index, static_cast<int>(phases)) << "every phase was carved";
+  for (std::size_t i = 0; i < phases && i < lathe.phases.size(); ++i) {
     EXPECT_TRUE(lathe.phases[i].Get()->isOn()) << "phase " << i;
   }
-  EXPECT_EQ(game().stage, Stage::Finish);
+  std::vector<std::vector<glm::vec3>> vertices;
+  for (const auto& part : carved.parts) {
+    vertices.push_back(part.Get()->GetVertices());
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
+  Step(120);  // the shelf settles
+  EXPECT_EQ(game().stage, Stage::Set);
+  EXPECT_TRUE(Data::GetBoolean(Data::PencilKey(name), false));
+  EXPECT_EQ(Data::money(), 1000 + 100 + 50 * static_cast<int>(phases)) << "score and bonus";
+  EXPECT_EQ(Data::mistery(), 3) << "three stars";
+  const auto file = engine::Files::ReadAllBytes(engine::Files::DataFolder() / "Pencils" / name);
+  ASSERT_TRUE(file);
+  const PencilFile saved = PencilFile::Decode(*file, static_cast<int>(vertices.size()),
+                                              static_cast<int>(vertices[0].size()));
+  EXPECT_EQ(saved.score, 100);
+  const Pencil& inItsSlot = *BasicBehaviour::set.Get()->pencils[0].Get();
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    EXPECT_EQ(inItsSlot.parts[i].Get()->GetVertices(), vertices[i]) << "part " << i;
+  }
   // On the way the player agreed to the privacy policy, let the phone-state request be asked and
   // was taken through the anti-addiction check as the signed-in adult the plugin answers for.
   EXPECT_EQ(engine::PreferenceStore::GetInt("PrivacyPolicyPop"), 1);

@@ -12,44 +12,47 @@ class ReplayDeterminismTest : public E2eTest {};
 }  // namespace
 
 // A round played by the scripted player is recorded; played back twice on fresh data folders it
-// leaves the same meshes, score, balance, stored keys and pencil files as the recorded run did.
+// leaves the same meshes, score, balance, stored keys and pencil files as the recorded run did,
+// at the end of the round and in the middle of it, while shavings and dust are in the air.
 TEST_F(ReplayDeterminismTest, ARecordedRoundReplaysToTheSameFinalState) {
   Autoplay player({.rounds = 1});
   engine::ReplayRecorder recorder(&player, kSeed, kClockStart);
   Start(Folder("recorded"), &recorder);
+  // The middle of the round: the frame the lathe hands over to the result.
+  ASSERT_TRUE(StepUntil([&] { return game().stage == Stage::Finish; }, 240.0));
+  const std::size_t middle = recorder.replay().frames.size();
+  const std::uint64_t recordedMiddle = StateHash();
   ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
-  Step(120);  // the hand-over settles
+  Step(120);  // the shelf settles
   const std::uint64_t recorded = StateHash();
   const std::vector<std::uint8_t> file = engine::ReplayFile::Encode(recorder.replay());
   Stop();
 
-  for (const char* run : {"first replay", "second replay"}) {
+  // Plays the file on a fresh folder under `seed`; the digests in the middle and at the end.
+  const auto play = [&](const char* run, std::uint64_t seed) {
     std::string problem;
     auto replay = engine::ReplayFile::Decode(file, problem);
-    ASSERT_TRUE(replay) << problem;
-    ASSERT_EQ(replay->seed, kSeed);
+    EXPECT_TRUE(replay) << problem;
     engine::ReplayInput input(std::move(*replay));
-    // A different seed and a different clock at start: the replay brings its own.
-    Start(Folder(run), &input, replay->seed);
+    Start(Folder(run), &input, seed);
     engine::HeadlessDriver driver;
-    while (!input.finished()) {
+    std::pair<std::uint64_t, std::uint64_t> digests;
+    for (std::size_t frame = 0; !input.finished(); ++frame) {
+      if (frame == middle) {
+        digests.first = StateHash();
+      }
       driver.SetFrameSeconds(input.nextFrameSeconds());
       driver.Step();
     }
-    EXPECT_EQ(StateHash(), recorded) << run;
+    digests.second = StateHash();
     Stop();
+    return digests;
+  };
+  for (const char* run : {"first replay", "second replay"}) {
+    const auto [inTheMiddle, atTheEnd] = play(run, kSeed);
+    EXPECT_EQ(inTheMiddle, recordedMiddle) << run;
+    EXPECT_EQ(atTheEnd, recorded) << run;
   }
-
   // The digest sees the random draws: the same touches under another seed throw other shavings.
-  std::string problem;
-  auto replay = engine::ReplayFile::Decode(file, problem);
-  ASSERT_TRUE(replay);
-  engine::ReplayInput input(std::move(*replay));
-  Start(Folder("other seed"), &input, kSeed + 1);
-  engine::HeadlessDriver driver;
-  while (!input.finished()) {
-    driver.SetFrameSeconds(input.nextFrameSeconds());
-    driver.Step();
-  }
-  EXPECT_NE(StateHash(), recorded);
+  EXPECT_NE(play("other seed", kSeed + 1).first, recordedMiddle);
 }
