@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 
 namespace {
@@ -37,8 +38,13 @@ constexpr float kMaxStep = 0.3f;
 
 // The one control of each dialog that lets a player go on playing: the consent, the permission
 // prompt, the sign-in (the desktop plugin's settings say who signs in), the rate prompt.
-constexpr std::string_view kAnswers[] = {"Privacy agree", "Permission continue", "Sign in",
-                                         "Rate later"};
+// A mystery box is opened or left by the options; a completed set's collection badge is taken.
+constexpr std::string_view kAnswers[] = {"Privacy agree",  "Permission continue", "Sign in",
+                                         "Rate later",     "Mistery open",        "Mistery later",
+                                         "Collection take"};
+static_assert(std::size(kAnswers) == 7, "Autoplay::answers_ keeps one count per dialog");
+constexpr std::size_t kOpenBox = 4;
+constexpr std::size_t kLeaveBox = 5;
 
 // The desktop plugin's ad, drawn over the game, and its close control.
 constexpr std::string_view kAdOverlay = "DesktopAdOverlay";
@@ -182,7 +188,8 @@ bool Autoplay::Answer() {
     return ad != nullptr;
   }
   for (const std::string_view& name : kAnswers) {
-    if (Control(name) == nullptr) {
+    const auto index = static_cast<std::size_t>(&name - kAnswers);
+    if (Control(name) == nullptr || index == (options_.openBoxes ? kLeaveBox : kOpenBox)) {
       continue;
     }
     if (dialog_ != name) {
@@ -190,7 +197,7 @@ bool Autoplay::Answer() {
       Enter(step_);  // the step starts again once the dialog is gone
     }
     if (TapWhenSteady(name)) {
-      ++answers_[static_cast<std::size_t>(&name - kAnswers)];
+      ++answers_[index];
     }
     return true;
   }
@@ -252,6 +259,8 @@ void Autoplay::Lathe() {
   cutter_ = seen;
   lastArea_ = view.band->area;
   flatFrames_ = 0;
+  stillFrames_ = 0;
+  sideways_ = true;
   Press(*at);
   Enter(Step::Carve);
 }
@@ -267,9 +276,18 @@ void Autoplay::Carve() {
   const glm::vec3 position = view.cutter->transform().position();
   const glm::vec3 mark = MarkFor(*view.cutter, *view.band);
   const glm::vec3 remaining = mark - position;
-  // Under the mark first, then up onto it, so the blade never cuts past it on the way.
+  // Under the mark first, then up onto it, so the blade never cuts past it on the way. A mark
+  // the cutter cannot reach sideways (it stops at the edge of its travel) is taken from as near
+  // as it goes.
+  const bool still = std::abs(position.x - lastX_) < 1e-5f && std::abs(position.y - lastY_) < 1e-5f;
+  stillFrames_ = still ? stillFrames_ + 1 : 0;
+  lastX_ = position.x;
+  lastY_ = position.y;
+  if (stillFrames_ >= kSettleFrames) {
+    sideways_ = false;
+  }
   glm::vec3 toward = remaining;
-  if (std::abs(remaining.x) > 0.02f) {
+  if (sideways_ && std::abs(remaining.x) > 0.02f) {
     toward.y = std::min(remaining.y, remaining.y - kBelow);
   }
   glm::vec3 stepBy = toward * kGain;
@@ -287,7 +305,7 @@ void Autoplay::Carve() {
   if (area < lastArea_ - 1e-5f) {
     lastArea_ = area;
     flatFrames_ = 0;
-  } else if (glm::length(remaining) < 0.01f && ++flatFrames_ >= kDoneFrames) {
+  } else if (!sideways_ && stillFrames_ >= kDoneFrames && ++flatFrames_ >= kDoneFrames) {
     Release();
     steadyFrames_ = 0;
     Enter(Step::Lathe);
@@ -326,6 +344,21 @@ void Autoplay::Reset() {
     }
     return;
   }
+}
+
+int Autoplay::Balance() {
+  const Game* game = TheGame();
+  const engine::Text* shown = game != nullptr ? game->moneyText.Get() : nullptr;
+  if (shown == nullptr || !shown->gameObject().activeInHierarchy()) {
+    return -1;
+  }
+  int balance = -1;
+  for (const char c : shown->text) {
+    if (c >= '0' && c <= '9') {
+      balance = (balance < 0 ? 0 : balance * 10) + (c - '0');
+    }
+  }
+  return balance;
 }
 
 int Autoplay::answered(std::string_view control) const {

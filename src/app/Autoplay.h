@@ -33,6 +33,9 @@ class Autoplay final : public engine::InputSource {
     int rounds = 1;
     // After the rounds, reset the progress from the settings and play on to the shelf again.
     bool resetAtEnd = false;
+    // What the player does with a mystery box the shelf offers: open it (through its video) or
+    // leave it for later.
+    bool openBoxes = false;
     // Game seconds a step may take before the player gives up as stuck.
     double patience = 60.0;
   };
@@ -51,6 +54,8 @@ class Autoplay final : public engine::InputSource {
   // Times the player answered the dialog with this control (see kAnswers in the source).
   int answered(std::string_view control) const;
   int resets() const noexcept { return resets_; }
+  // The balance as the screen shows it (its digits); -1 while none shows.
+  static int Balance();
   // True once a step has waited longer than the patience allows; doing() names it.
   bool stuck() const noexcept { return stuck_; }
   std::string_view doing() const noexcept;
@@ -98,7 +103,7 @@ class Autoplay final : public engine::InputSource {
   int resets_ = 0;
   bool resetConfirmed_ = false;
   int consentsAtReset_ = 0;
-  std::array<int, 4> answers_{};  // by dialog, in the order of kAnswers
+  std::array<int, 7> answers_{};  // by dialog, in the order of kAnswers
   int rounds_ = 0;
   bool stuck_ = false;
 
@@ -113,5 +118,11 @@ class Autoplay final : public engine::InputSource {
   engine::Ref<const Cutter> cutter_;
   float lastArea_ = 0.0f;
   int flatFrames_ = 0;
+  // The cutter's last position and how many frames it has stood there; while `sideways_` the
+  // cutter is still being brought under its mark.
+  float lastX_ = 0.0f;
+  float lastY_ = 0.0f;
+  int stillFrames_ = 0;
+  bool sideways_ = true;
   int phases_ = 0;
 };

@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
             std::printf("autoplay: round %d begins\n", begun + 1);
           }
           for (; done < player->rounds(); ++done) {
-            std::printf("autoplay: round %d done\n", done + 1);
+            std::printf("autoplay: round %d done, balance %d\n", done + 1, Autoplay::Balance());
           }
           std::fflush(stdout);
           return !player->done() &&

@@ -521,6 +521,8 @@ class ScreenBuilder {
         {"Play", shelf(&SetStage::Play)},
         {"UnlockMistery", shelf(&SetStage::UnlockMistery)},
         {"LoseMistery", shelf(&SetStage::LoseMistery)},
+        // The collection badge's presentation ends only by its button.
+        {"Take", shelf(&SetStage::Take)},
         {"Select", colours(&PencilStage::Select)},
         {"PencilSet", colours(&PencilStage::Set)},
         {"Unlock", colours(&PencilStage::Unlock)},

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "E2eFixture.h"
@@ -35,13 +36,15 @@ class DamagedFilesTest : public E2eTest {
     engine::PreferenceStore::Save();
     engine::PreferenceStore::Close();
   }
-  // The scripted player reaches the shelf and plays a round through.
-  void PlaysARound(const fs::path& folder,
+  // The scripted player reaches the shelf, where `onTheShelf` looks at what the start left, and
+  // plays a round through.
+  void PlaysARound(const fs::path& folder, const std::function<void()>& onTheShelf,
                    std::optional<engine::SystemLanguage> language = std::nullopt) {
     Autoplay player({.rounds = 1});
     Start(folder, &player, kSeed, language);
+    ASSERT_TRUE(StepUntil([&] { return player.begun() == 1; }, 60.0)) << player.doing();
+    onTheShelf();
     ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
-    EXPECT_EQ(player.begun(), 1);
   }
   std::string FirstPencil() {
     const LoadedContent content = ContentLoader::Load(assets_);
@@ -90,8 +93,8 @@ TEST_F(DamagedFilesTest, ACutShortPencilFileKeepsWhatIsWholeAndTheRestOfTheProgr
   EXPECT_EQ(Data::money(), 1234);
   EXPECT_TRUE(Data::GetBoolean(Data::PencilShapeKey(3), false));
   Stop();
-  ASSERT_NO_FATAL_FAILURE(PlaysARound(folder));
-  EXPECT_EQ(Data::money(), 1234) << "nothing else was lost";
+  ASSERT_NO_FATAL_FAILURE(PlaysARound(folder, [] {}));
+  EXPECT_GT(Data::money(), 1234) << "the round paid on top of what was there";
 }
 
 // A preference database overwritten with garbage is moved aside, never deleted; the game starts
@@ -104,8 +107,10 @@ TEST_F(DamagedFilesTest, ADamagedPreferenceDatabaseIsMovedAsideAndTheGameStartsF
   const std::vector<std::uint8_t> saved = Bytes(carving);
   Write(folder / engine::PreferenceStore::kFileName, std::string(8192, 'x'));
 
-  ASSERT_NO_FATAL_FAILURE(PlaysARound(folder));
-  EXPECT_EQ(Data::money(), 1000) << "a fresh start";
+  ASSERT_NO_FATAL_FAILURE(PlaysARound(folder, [&] {
+    EXPECT_EQ(Data::money(), 1000) << "a fresh start";
+    EXPECT_EQ(Bytes(carving), saved) << "the pencil files are not the store's to touch";
+  }));
   Stop();
   int asides = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -117,7 +122,6 @@ TEST_F(DamagedFilesTest, ADamagedPreferenceDatabaseIsMovedAsideAndTheGameStartsF
     }
   }
   EXPECT_EQ(asides, 1);
-  EXPECT_EQ(Bytes(carving), saved) << "the pencil files are not the store's to touch";
 }
 
 // Without the translation table the texts show in English (a Russian player included), the game
@@ -130,9 +134,13 @@ TEST_F(DamagedFilesTest, AMissingTranslationTableShowsEnglishAndKeepsTheProgress
   fs::remove(install / "translations.csv");
   assets_ = install;
 
-  ASSERT_NO_FATAL_FAILURE(PlaysARound(folder, engine::SystemLanguage::Russian));
-  EXPECT_EQ(Data::money(), 1234);
-  EXPECT_TRUE(Data::GetBoolean(Data::PencilShapeKey(3), false));
-  const engine::Text& setName = *game().setStage.Get()->setText.Get();
-  EXPECT_EQ(setName.text, game().sets1[0].Get()->gameObject().name()) << "the English name";
+  ASSERT_NO_FATAL_FAILURE(PlaysARound(
+      folder,
+      [&] {
+        EXPECT_EQ(Data::money(), 1234);
+        EXPECT_TRUE(Data::GetBoolean(Data::PencilShapeKey(3), false));
+        const engine::Text& setName = *game().setStage.Get()->setText.Get();
+        EXPECT_EQ(setName.text, game().sets1[0].Get()->gameObject().name()) << "the English name";
+      },
+      engine::SystemLanguage::Russian));
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -88,6 +89,11 @@ class Program {
     return status_;
   }
   bool ended() const noexcept { return ended_; }
+  // The balance the last completed round left on the screen, or `otherwise`.
+  int LastBalance(int otherwise) const {
+    const std::size_t at = output_.rfind("balance ");
+    return at == std::string::npos ? otherwise : std::atoi(output_.c_str() + at + 8);
+  }
   int Count(const char* word) const {
     int count = 0;
     for (std::size_t at = output_.find(word); at != std::string::npos;
@@ -107,6 +113,15 @@ class Program {
 
 class KillRestartTest : public E2eTest {
  protected:
+  // A round pays its score (at most 100) and 50 for each of at most four phases.
+  static constexpr int kMostARoundPays = 100 + 50 * 4;
+
+  static void StoredBalance(const std::filesystem::path& folder, int& balance) {
+    engine::PreferenceStore::Open(folder / engine::PreferenceStore::kFileName);
+    balance = engine::PreferenceStore::GetInt(std::string(Data::version) + "Money", 1000);
+    engine::PreferenceStore::Close();
+  }
+
   // Bytes of a whole saved file for each shelf pencil, by file name.
   std::map<std::string, std::size_t> WholeSizes() {
     std::map<std::string, std::size_t> sizes;
@@ -178,10 +193,13 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
   int completed = 1;
   int unlocked = 0;
   ASSERT_NO_FATAL_FAILURE(ExpectSound(folder, whole, unlocked));
-  const int unlockedPerRound = unlocked;  // 1 once a round pays out, 0 while it ends at the lathe
+  int balance = 0;
+  ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, balance));
+  ASSERT_GT(balance, 1000) << "a round pays";
 
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> moment(0.0, 1.0);
+  int exact = 0;
   for (int run = 0; run < 50; ++run) {
     // One kill in five during the start-up, the others anywhere in the next three rounds.
     const double at = moment(random);
@@ -194,12 +212,17 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
       EXPECT_GE(program.Count("begins"), 1) << "run " << run << " never reached the shelf";
     }
     completed += program.Count("done");
+    const int shown = program.LastBalance(balance);
     ASSERT_NO_FATAL_FAILURE(ExpectSound(folder, whole, unlocked)) << "run " << run;
-    // The kill can fall between a round's last write and its line.
-    EXPECT_GE(unlocked, completed * unlockedPerRound) << "run " << run;
-    EXPECT_LE(unlocked, (completed + 1) * unlockedPerRound) << "run " << run;
+    int stored = 0;
+    ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, stored));
+    // The balance of the last round completed, or more by the part of a payout that had landed
+    // when the kill came (a payout lands in steps: the score, the bonus).
+    EXPECT_GE(stored, shown) << "run " << run;
+    EXPECT_LE(stored, shown + kMostARoundPays) << "run " << run;
+    exact += stored == shown ? 1 : 0;
+    balance = stored;
   }
-
   Program last(folder, 1);
   last.ReadFor(Seconds(120));
   EXPECT_EQ(last.Wait(), 0);
