@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/Set.h"
 #include "game/SetStage.h"
+#include "progression/Badge.h"
+#include "progression/Badges.h"
 
 namespace {
 
@@ -70,4 +72,23 @@ TEST_F(AutoplayTest, AResetFromTheSettingsStartsAgainFromTheConsent) {
   EXPECT_EQ(Data::money(), 1000);
   EXPECT_EQ(game().stage, Stage::Set);
   EXPECT_EQ(BasicBehaviour::pencil.Get(), nullptr) << "the pencil of the round is gone";
+}
+
+// Round after round the first set fills: at twelve stars the mystery box is offered and left for
+// later, and once the set's last pencil is carved the shelf slides on to the next set and presents
+// the first set's collection badge, which the player takes.
+TEST_F(AutoplayTest, ACompletedSetMovesTheShelfOnAndPresentsItsCollectionBadge) {
+  Autoplay player({.rounds = 20});
+  Start(Folder("collector"), &player);
+  ASSERT_TRUE(StepUntil([&] { return player.answered("Collection take") == 1; }, 1200.0))
+      << "the player was " << player.doing() << " after " << player.rounds() << " rounds";
+  EXPECT_EQ(Data::set(), 1);
+  EXPECT_TRUE(game().sets1[0].Get()->allUnlocked());
+  const Badge* collection = game().badges.Get()->GetBadge(0);
+  ASSERT_NE(collection, nullptr);
+  EXPECT_TRUE(collection->unlocked()) << "the first set's collection badge";
+  EXPECT_GE(player.answered("Mistery later"), 1) << "a box was offered on the way";
+  EXPECT_LT(Data::mistery(), game().misteryMax);
+  ASSERT_TRUE(StepUntil([&] { return player.begun() > player.rounds(); }, 60.0))
+      << "the next set's first round begins";
 }

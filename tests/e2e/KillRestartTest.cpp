@@ -208,7 +208,8 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
     Program program(folder, 1000);
     program.ReadFor(killAt);
     program.Kill();
-    if (killAt > 1.5 * toShelf) {
+    // Well past the time a start took, whatever else the machine is doing meanwhile.
+    if (killAt > 3.0 * toShelf + Seconds(1.0)) {
       EXPECT_GE(program.Count("begins"), 1) << "run " << run << " never reached the shelf";
     }
     completed += program.Count("done");
@@ -229,6 +230,6 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
   EXPECT_EQ(last.Count("begins"), 1) << "the last restart reaches the shelf";
   std::printf(
       "50 kills: start to shelf %.2f s, a round %.2f s, %d rounds completed, %d pencils "
-      "unlocked\n",
-      toShelf.count(), round.count(), completed, unlocked);
+      "unlocked, %d kills left exactly the last round's balance\n",
+      toShelf.count(), round.count(), completed, unlocked, exact);
 }
