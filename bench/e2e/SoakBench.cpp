@@ -22,6 +22,7 @@
 #include "app/SessionClock.h"
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
+#include "desktop/DesktopPlugin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Loop.h"
@@ -71,14 +72,37 @@ double HighWaterMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) {
-    return 0.0;
+// Frame times in whole microseconds up to 100 ms (longer ones in the last bin), so that keeping
+// a million frames costs the same memory from the first frame on and the high water measures the
+// game alone.
+class FrameTimes {
+ public:
+  void Add(double milliseconds) {
+    const auto bin = static_cast<std::size_t>(std::max(0.0, milliseconds * 1000.0));
+    ++bins_[std::min(bin, bins_.size() - 1)];
+    ++count_;
+    max_ = std::max(max_, milliseconds);
   }
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-  return values[at];
-}
+  // The time below which the share p of frames lies, in milliseconds.
+  double Percentile(double p) const {
+    const auto wanted = static_cast<std::uint64_t>(p * static_cast<double>(count_));
+    std::uint64_t seen = 0;
+    for (std::size_t bin = 0; bin < bins_.size(); ++bin) {
+      seen += bins_[bin];
+      if (seen > wanted) {
+        return static_cast<double>(bin) / 1000.0;
+      }
+    }
+    return max_;
+  }
+  double max() const { return max_; }
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::vector<std::uint32_t> bins_ = std::vector<std::uint32_t>(100000);
+  std::uint64_t count_ = 0;
+  double max_ = 0.0;
+};
 
 void Soak(benchmark::State& state) {
   const int rounds = static_cast<int>(state.range(0));
@@ -91,6 +115,9 @@ void Soak(benchmark::State& state) {
     engine::PreferenceStore::Open(folder / engine::PreferenceStore::kFileName);
     engine::Loop::Reset();
     Data::ResetCache();
+    // The publisher's plugin is its desktop stand-in: an adult, signed in, ads that fill.
+    const plugin::PluginSettings settings;
+    plugin::DesktopPlugin::Install(settings);
     engine::Random::SetSeed(1);
     SessionClock clock(SessionClock::SystemMicroseconds());
     const LoadedContent content = ContentLoader::Load(PENCILS_SOURCE_ASSETS);
@@ -100,8 +127,7 @@ void Soak(benchmark::State& state) {
     Autoplay player({.rounds = rounds, .patience = 120.0});
     engine::Input::SetSource(&player);
 
-    std::vector<double> frames;
-    frames.reserve(static_cast<std::size_t>(rounds) * 1500);
+    FrameTimes frames;
     Census warm;
     double warmMemory = 0.0;
     engine::HeadlessDriver driver;
@@ -127,10 +153,10 @@ void Soak(benchmark::State& state) {
     }
     state.counters["rounds"] = player.rounds();
     state.counters["rounds_per_s"] = player.rounds() / seconds;
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["frame_p50_ms"] = Percentile(frames, 0.50);
-    state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
-    state.counters["frame_max_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["frames"] = static_cast<double>(frames.count());
+    state.counters["frame_p50_ms"] = frames.Percentile(0.50);
+    state.counters["frame_p99_ms"] = frames.Percentile(0.99);
+    state.counters["frame_max_ms"] = frames.max();
     state.counters["objects_warm"] = warm.objects;
     state.counters["objects_end"] = end.objects;
     state.counters["components_warm"] = warm.components;
@@ -138,6 +164,7 @@ void Soak(benchmark::State& state) {
     state.counters["memory_warm_MB"] = warmMemory;
     state.counters["memory_end_MB"] = HighWaterMegabytes();
     engine::Loop::Reset();
+    plugin::DesktopPlugin::Uninstall();
     engine::PreferenceStore::Close();
     engine::Files::SetDataFolder({});
   }

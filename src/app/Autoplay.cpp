@@ -8,6 +8,7 @@
 #include "crafting/CutStage.h"
 #include "crafting/Cutter.h"
 #include "crafting/Highlight.h"
+#include "crafting/Pencil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,9 @@ constexpr int kSettleFrames = 10;
 constexpr int kDoneFrames = 20;
 // Game seconds the player waits for an answer to a tap before tapping again.
 constexpr double kRetrySeconds = 3.0;
+// How far above the pencil's axis a player who breaks it pushes the cutter, in world units.
+constexpr float kThrough = 1.0f;
+constexpr float kIntoThePencil = 2.0f;
 // World units the cutter is kept below its mark while it is brought under it.
 constexpr float kBelow = 0.4f;
 // The share of the remaining way the finger takes each frame, and the most it moves, in world
@@ -202,6 +206,7 @@ bool Autoplay::Answer() {
     return true;
   }
   if (!dialog_.empty()) {
+    ads_ += dialog_ == kAdOverlay ? 1 : 0;
     dialog_ = {};
     Enter(step_);
   }
@@ -232,6 +237,7 @@ void Autoplay::Colours() {
 void Autoplay::Lathe() {
   if (ShownLathe() == nullptr) {
     if (phases_ > 0) {
+      broke_ = broke_ || Planned().breaks;  // a round breaks on its first attempt only
       Enter(Step::Finish);
     }
     return;
@@ -274,7 +280,14 @@ void Autoplay::Carve() {
     return;
   }
   const glm::vec3 position = view.cutter->transform().position();
-  const glm::vec3 mark = MarkFor(*view.cutter, *view.band);
+  glm::vec3 mark = MarkFor(*view.cutter, *view.band);
+  const Pencil* held = BasicBehaviour::pencil.Get();
+  if (Planned().breaks && !broke_ && held != nullptr) {
+    // Toward the middle of the pencil, where it snaps rather than its tip, clear of where the
+    // cutter would settle onto its mark, and on up through the pencil's axis.
+    mark.x = held->transform().position().x + kIntoThePencil;
+    mark.y = held->transform().position().y + kThrough;
+  }
   const glm::vec3 remaining = mark - position;
   // Under the mark first, then up onto it, so the blade never cuts past it on the way. A mark
   // the cutter cannot reach sideways (it stops at the edge of its travel) is taken from as near
@@ -313,13 +326,39 @@ void Autoplay::Carve() {
 }
 
 void Autoplay::Finish() {
-  // Back on the shelf once Play shows again; until then the result is taken with Finish.
+  // Back on the shelf once Play shows again; the carousel again after a retry. Until then the
+  // result is taken as the plan says: the repair offer, Retry, or Finish.
   if (Control("Play") != nullptr) {
     ++rounds_;
+    broke_ = repaired_ = retried_ = false;
+    adsAtOffer_ = -1;
     Enter(Step::Shelf);
+    return;
+  }
+  const Round plan = Planned();
+  if (plan.retry && !retried_ && Control("Choose") != nullptr) {
+    retried_ = true;  // the carousel again: the retry was taken
+    Enter(Step::Colours);
+    return;
+  }
+  if (plan.repair && !repaired_) {
+    // The offer's video has been watched once an ad has come and gone since the tap.
+    if (adsAtOffer_ >= 0 && ads_ > adsAtOffer_) {
+      repaired_ = true;
+      Enter(Step::Finish);
+    } else if (TapWhenSteady("Repair")) {
+      adsAtOffer_ = ads_;
+    }
+  } else if (plan.retry && !retried_) {
+    TapWhenSteady("Retry");
   } else {
     TapWhenSteady("Finish");
   }
+}
+
+Autoplay::Round Autoplay::Planned() const {
+  const auto index = static_cast<std::size_t>(rounds_);
+  return index < options_.plan.size() ? options_.plan[index] : Round{};
 }
 
 void Autoplay::Reset() {

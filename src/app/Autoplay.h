@@ -29,8 +29,16 @@ class Component;
 //   while (!player.done()) driver.Step();
 class Autoplay final : public engine::InputSource {
  public:
+  // How one round goes; a round beyond the plan is carved perfectly and taken with Finish.
+  struct Round {
+    bool breaks = false;  // push the first cutter up through the pencil
+    bool repair = false;  // at the result, take the repair offer (a rewarded video) first
+    bool retry = false;   // at the result, carve the same pencil again (once)
+  };
+
   struct Options {
     int rounds = 1;
+    std::vector<Round> plan;
     // After the rounds, reset the progress from the settings and play on to the shelf again.
     bool resetAtEnd = false;
     // What the player does with a mystery box the shelf offers: open it (through its video) or
@@ -54,6 +62,7 @@ class Autoplay final : public engine::InputSource {
   // Times the player answered the dialog with this control (see kAnswers in the source).
   int answered(std::string_view control) const;
   int resets() const noexcept { return resets_; }
+  int ads() const noexcept { return ads_; }
   // The balance as the screen shows it (its digits); -1 while none shows.
   static int Balance();
   // True once a step has waited longer than the patience allows; doing() names it.
@@ -92,6 +101,8 @@ class Autoplay final : public engine::InputSource {
   void Release();
   // Where a point of the world is drawn, in pixels.
   static std::optional<glm::vec2> OnScreen(glm::vec3 world);
+  // The plan of the round under way.
+  Round Planned() const;
   // Counts frames a value has stayed the same; true once it has for `frames` frames.
   bool Steady(glm::vec3 value, int frames);
 
@@ -118,6 +129,12 @@ class Autoplay final : public engine::InputSource {
   engine::Ref<const Cutter> cutter_;
   float lastArea_ = 0.0f;
   int flatFrames_ = 0;
+  // What this round's plan has done so far.
+  bool broke_ = false;
+  bool repaired_ = false;
+  bool retried_ = false;
+  int ads_ = 0;          // ads seen through to their close
+  int adsAtOffer_ = -1;  // ads_ when the offer was tapped; -1 before
   // The cutter's last position and how many frames it has stood there; while `sideways_` the
   // cutter is still being brought under its mark.
   float lastX_ = 0.0f;

@@ -92,3 +92,26 @@ TEST_F(AutoplayTest, ACompletedSetMovesTheShelfOnAndPresentsItsCollectionBadge) 
   ASSERT_TRUE(StepUntil([&] { return player.begun() > player.rounds(); }, 60.0))
       << "the next set's first round begins";
 }
+
+// The first attempt pushes the cutter through the pencil, which breaks and pays nothing; the
+// player retries the same pencil from the result and carves it perfectly.
+TEST_F(AutoplayTest, ABrokenPencilIsRetriedAndThenCarved) {
+  Autoplay player({.rounds = 1, .plan = {{.breaks = true, .retry = true}}});
+  Start(Folder("breaker"), &player);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const Pencil* held = BasicBehaviour::pencil.Get();
+        return held != nullptr && held->broken;
+      },
+      240.0))
+      << player.doing();
+  const std::string name = BasicBehaviour::pencil.Get()->gameObject().name();
+  ASSERT_TRUE(StepUntil([&] { return game().stage == Stage::Finish; }, 30.0));
+  ASSERT_TRUE(StepUntil([&] { return game().stage == Stage::Pencil; }, 60.0)) << "Retry";
+  EXPECT_EQ(Data::money(), 1000) << "a broken pencil pays nothing";
+  EXPECT_FALSE(Data::GetBoolean(Data::PencilKey(name), false));
+  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
+  EXPECT_EQ(BasicBehaviour::set.Get()->pencils[0].Get()->gameObject().name(), name);
+  EXPECT_TRUE(Data::GetBoolean(Data::PencilKey(name), false));
+  EXPECT_GT(Data::money(), 1100) << "the retry carved it whole";
+}
