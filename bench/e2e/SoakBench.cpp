@@ -135,8 +135,7 @@ void Soak(benchmark::State& state) {
     while (!player.done()) {
       const SteadyClock::time_point before = SteadyClock::now();
       driver.Step();
-      frames.push_back(
-          std::chrono::duration<double, std::milli>(SteadyClock::now() - before).count());
+      frames.Add(std::chrono::duration<double, std::milli>(SteadyClock::now() - before).count());
       if (player.rounds() == kWarmRounds && warm.objects == 0) {
         warm = TakeCensus();
         warmMemory = HighWaterMegabytes();
