@@ -38,7 +38,6 @@ class Autoplay final : public engine::InputSource {
 
   struct Options {
     int rounds = 1;
-    std::vector<Round> plan;
     // After the rounds, reset the progress from the settings and play on to the shelf again.
     bool resetAtEnd = false;
     // What the player does with a mystery box the shelf offers: open it (through its video) or
@@ -46,6 +45,8 @@ class Autoplay final : public engine::InputSource {
     bool openBoxes = false;
     // Game seconds a step may take before the player gives up as stuck.
     double patience = 60.0;
+    // The rounds in order, from the first.
+    std::vector<Round> plan = {};
   };
 
   explicit Autoplay(Options options);
