@@ -209,6 +209,13 @@ void ReadPlayer(const Json& json, PluginSettings::Player& player) {
   player.age = PluginSettings::DefaultAge(player.kind);
   members.Read("age", player.age, 0, 150);
   members.Read("accountId", player.accountId);
+  members.Read("guest", player.guest);
+  if (const Json* kind = members.Find("signInKind")) {
+    if (!kind->is_string()) {
+      throw Fault(members.Path("signInKind") + " is not a text");
+    }
+    player.signInKind = Named(kKinds, kind->get<std::string>(), members.Path("signInKind"));
+  }
   members.Done();
 }
 

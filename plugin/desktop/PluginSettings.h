@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ namespace plugin {
 //   {
 //     "ads": {"warmupSeconds": 2, "fillRate": 1, "failureRate": 0,
 //             "interstitialSeconds": 3, "rewardedSeconds": 5},
-//     "player": {"signIn": true, "kind": "adult", "age": 30, "accountId": "desktop-player"},
+//     "player": {"signIn": true, "kind": "adult", "age": 30, "accountId": "desktop-player",
+//                "guest": false, "signInKind": "adult"},
 //     "store": {"available": true, "outcome": "succeed", "owned": [], "pendingPayments": [],
 //               "products": [{"id": "...", "title": "...", "description": "...",
 //                             "currency": "CNY", "priceText": "¥6.00", "price": "6.00",
@@ -26,7 +28,12 @@ namespace plugin {
 //     "exitHandled": false, "debugLog": false, "malformedMessages": false
 //   }
 //
-// "kind" is adult, minor, unverified, offline or again; "age" defaults by kind. "outcome" is
+// "kind" is adult, minor, unverified, offline or again; "age" defaults by kind. A "guest" is
+// signed in by the game's silent start-up sign-in (tag "NONE") whatever "signIn" says, but the
+// plugin does not count a guest as authenticated, so an unverified guest whose allowance runs out
+// is asked to sign in; "signIn" then decides whether that sign-in succeeds. After a sign-in the
+// player asked for, and when asked to authenticate again, the player is "signInKind" (default:
+// "kind"; its age is "age" when the kind is the same, otherwise the kind's default). "outcome" is
 // succeed, fail or cancel. A product's "price" is the decimal text the store reports: an optional
 // sign, digits and at most one separator, either "." or "," (records carry a decimal comma as a
 // point); "priceText" is what it shows. Other texts travel inside comma-separated records and may
@@ -49,6 +56,9 @@ struct PluginSettings {
     PlayerKind kind = PlayerKind::Adult;
     int age = 30;
     std::string accountId = "desktop-player";
+    bool guest = false;
+    // Empty: the player stays `kind`.
+    std::optional<PlayerKind> signInKind;
   };
 
   enum class Outcome : std::uint8_t { Succeed, Fail, Cancel };

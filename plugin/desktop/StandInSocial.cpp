@@ -9,6 +9,9 @@ namespace plugin {
 
 namespace {
 
+// The tag of the game's own sign-in at start-up, which the player did not ask for.
+constexpr std::string_view kSilentTag = "NONE";
+
 std::string_view TypeName(PluginSettings::PlayerKind kind) {
   using Kind = PluginSettings::PlayerKind;
   switch (kind) {
@@ -32,11 +35,21 @@ StandInSocial::StandInSocial(PluginSettings::Player player, PluginMessages& mess
     : player_(std::move(player)), messages_(messages) {}
 
 void StandInSocial::SignIn(std::string_view tag) {
+  const bool silent = tag == kSilentTag;
+  const bool guest = player_.guest && silent && !signedIn_;
+  const bool succeeds = guest || player_.signIn;
   engine::Log::Info("desktop plugin: sign-in \"" + std::string(tag) + "\" " +
-                    (player_.signIn ? "succeeds" : "fails"));
-  signedIn_ = player_.signIn;
-  messages_.SendBool("Unity_SocialNetworkingSignInCallBack", player_.signIn);
-  if (player_.signIn) {
+                    (guest      ? "as a guest"
+                     : succeeds ? "succeeds"
+                                : "fails"));
+  if (!guest) {
+    signedIn_ = succeeds;
+  }
+  if (succeeds && !silent) {
+    Verify();
+  }
+  messages_.SendBool("Unity_SocialNetworkingSignInCallBack", succeeds);
+  if (succeeds) {
     messages_.Send("Unity_AuthenticatedCallBack", Record());
   }
 }
@@ -48,7 +61,15 @@ void StandInSocial::SignOut(std::string_view tag) {
 
 void StandInSocial::Authenticate(std::string_view tag) {
   engine::Log::Info("desktop plugin: authentication \"" + std::string(tag) + "\"");
+  Verify();
   messages_.Send("Unity_AuthenticatedCallBack", Record());
+}
+
+void StandInSocial::Verify() {
+  if (player_.signInKind && *player_.signInKind != player_.kind) {
+    player_.kind = *player_.signInKind;
+    player_.age = PluginSettings::DefaultAge(player_.kind);
+  }
 }
 
 std::string StandInSocial::Record() const {

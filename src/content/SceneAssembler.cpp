@@ -237,13 +237,11 @@ void BuildMisteryBox(const LoadedContent& content, SetStage& shelf, GameObject& 
       std::make_shared<engine::Material>("Particles"));
   box.glow = particles;
 
-  // Opening is a rewarded video whose reward is the shelf's. Its lock is the decline button: the
-  // box's own enabled flag runs its entrance and its reset, so it cannot double as a lock, and
-  // declining is exactly what must wait while the video runs. The layout's offer comes with its
-  // press.
+  // Opening is a rewarded video whose reward is the shelf's. Its lock is the box, so declining
+  // waits while the video runs. The layout's offer comes with its press.
   AdButton* offer = unlock.GetComponent<AdButton>();
   engine::Button* decline = lose.GetComponent<engine::Button>();
-  offer->control = engine::Ref<engine::Behaviour>(decline);
+  offer->control = engine::Ref<engine::Behaviour>(box);
   const engine::Ref<SetStage> owner(shelf);
   offer->onWatch.AddListener([owner] {
     if (SetStage* stage = owner.Get()) {

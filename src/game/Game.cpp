@@ -156,13 +156,14 @@ void Game::Next() {
       const engine::Ref<SetStage> shelf = setStage;
       const engine::Ref<Rate> prompt = rate;
       const auto enterShelf = [shelf, prompt] {
-        IfAlive(shelf, [](SetStage& s) { s.Intro(); });
-        // The return to the shelf after a round is where the rate prompt may ask.
+        // The return to the shelf after a round is where the rate prompt may ask, at the level
+        // of that round: before the shelf moves on to the next set when this one is complete.
         IfAlive(prompt, [](Rate& r) {
           if (r.canShow()) {
             r.Show();
           }
         });
+        IfAlive(shelf, [](SetStage& s) { s.Intro(); });
       };
       Ad* policy = ad();
       if (policy != nullptr && policy->interstitialReady()) {

@@ -351,14 +351,18 @@ void SetStage::Take() {
   }
 }
 
+// Only while the box waits for a choice and no video holds it: the first choice wins, so the
+// shelf's Ready runs once per box.
 void SetStage::UnlockMistery() {
-  if (MisteryBox* box = mistery.Get()) {
+  MisteryBox* box = mistery.Get();
+  if (box != nullptr && box->enabled() && box->offered()) {
     WhenMisteryDone(box->Open());
   }
 }
 
 void SetStage::LoseMistery() {
-  if (MisteryBox* box = mistery.Get()) {
+  MisteryBox* box = mistery.Get();
+  if (box != nullptr && box->enabled() && box->offered()) {
     WhenMisteryDone(box->Lose());
   }
 }

@@ -56,23 +56,33 @@ void Click() {
   }
 }
 
-// The group of a code: collection from -999 to 999, shop from 1000 to 1999, mystery otherwise;
-// the position is the code mod 1000, reduced by the group's length when it has any. A negative
-// position (a negative code) addresses nothing.
+// The place of a code in a group of `length`: the code mod 1000, reduced by the length when the
+// group has any. The reduction never goes below zero, so a negative code (only damaged data holds
+// one) wraps back from the group's end instead of pointing before its start.
+int Position(int code, std::size_t length) {
+  const int position = code % Badges::groupSize;
+  if (length == 0) {
+    return position;
+  }
+  const int n = static_cast<int>(length);
+  return (position % n + n) % n;
+}
+
+template <class T>
+T* At(const std::vector<engine::Ref<T>>& list, int position) {
+  return position >= 0 && position < static_cast<int>(list.size())
+             ? list[static_cast<std::size_t>(position)].Get()
+             : nullptr;
+}
+
+// The group of a code: collection from -999 to 999, shop from 1000 to 1999, mystery otherwise.
 template <class T>
 T* ByCode(int index, const std::vector<engine::Ref<T>>& collection,
           const std::vector<engine::Ref<T>>& shop, const std::vector<engine::Ref<T>>& mystery) {
   const std::vector<engine::Ref<T>>& group = index >= -999 && index <= 999    ? collection
                                              : index >= 1000 && index <= 1999 ? shop
                                                                               : mystery;
-  int position = index % Badges::groupSize;
-  if (!group.empty()) {
-    position %= static_cast<int>(group.size());
-  }
-  if (position < 0 || position >= static_cast<int>(group.size())) {
-    return nullptr;
-  }
-  return group[static_cast<std::size_t>(position)].Get();
+  return At(group, Position(index, group.size()));
 }
 
 // The name of pencil set i, whose collection badge is badge i; empty past the last set.
@@ -80,12 +90,6 @@ std::string SetName(const Game* owner, std::size_t i) {
   const ::Set* shown =
       owner != nullptr && i < owner->sets().size() ? owner->sets()[i].Get() : nullptr;
   return shown != nullptr ? shown->gameObject().name() : std::string();
-}
-
-engine::Toggle* At(const std::vector<engine::Ref<engine::Toggle>>& cells, int position) {
-  return position >= 0 && position < static_cast<int>(cells.size())
-             ? cells[static_cast<std::size_t>(position)].Get()
-             : nullptr;
 }
 
 }  // namespace
@@ -221,7 +225,7 @@ void Badges::Show() {
       }
     }
   }
-  if (engine::Toggle* cell = At(toggles(), selected % groupSize)) {
+  if (engine::Toggle* cell = At(toggles(), Position(selected, toggles().size()))) {
     cell->SetIsOnWithoutNotify(true);
   }
   UpdateUnlockAndSeletion();
@@ -383,7 +387,7 @@ int Badges::GetRandomMistery() const {
 
 void Badges::PlaceSelection() {
   engine::Image* marker = selection.Get();
-  engine::Toggle* chosen = At(toggles(), Data::badge() % groupSize);
+  engine::Toggle* chosen = At(toggles(), Position(Data::badge(), toggles().size()));
   if (marker != nullptr && chosen != nullptr) {
     marker->transform().SetParent(&chosen->transform(), false);
     marker->transform().SetLocalPosition(glm::vec3(0.0f));

@@ -19,6 +19,7 @@
 #include "engine/math/SmoothDamp.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -189,12 +190,22 @@ void FinishStage::Intro() {
     }
   });
   currentPhase = 0;
-  const glm::vec3 bonusPosition = PositionOf(bonusText);
+  engine::Text* bonusTarget = bonusText.Get();
   for (int i = 0; i < n; ++i) {
     const float c = kPhaseStep * static_cast<float>(i);
-    if (engine::Image* icon = i < static_cast<int>(phases.size()) ? phases[i].Get() : nullptr) {
-      seq.Insert(kPhaseStart + c,
-                 engine::Tweens::Move(icon->transform(), bonusPosition, kPhaseFlight));
+    engine::Image* icon = i < static_cast<int>(phases.size()) ? phases[i].Get() : nullptr;
+    if (icon != nullptr && bonusTarget != nullptr) {
+      // Aimed when it leaves: until the row is switched off its layout still places the icon.
+      const engine::Ref<engine::Transform> flying(icon->transform());
+      const engine::Ref<engine::Transform> onto(bonusTarget->transform());
+      seq.InsertCallback(kPhaseStart + c, [flying, onto] {
+        engine::Transform* from = flying.Get();
+        const engine::Transform* to = onto.Get();
+        if (from != nullptr && to != nullptr) {
+          engine::Tweens::LocalMove(*from, engine::RectTransform::LocalPositionOver(*from, *to),
+                                    kPhaseFlight);
+        }
+      });
     }
     if (engine::Text* bonus = bonusText.Get()) {
       seq.Insert(kPhaseStart + kPhaseFlight + c,
@@ -526,7 +537,6 @@ engine::Sequence FinishStage::Earning() {
   const float t0 = score == 100 ? 0.75f : 0.5f;
   const Game* controller = game();
   const engine::Image* meter = controller != nullptr ? controller->misteryIcon.Get() : nullptr;
-  const glm::vec3 target = meter != nullptr ? meter->transform().position() : glm::vec3(0.0f);
   const int earned = std::min(thresholdIndex, static_cast<int>(stars.size()));
   for (int i = 0; i < earned; ++i) {
     engine::Image* original = stars[static_cast<std::size_t>(i)].Get();
@@ -537,19 +547,22 @@ engine::Sequence FinishStage::Earning() {
     original->gameObject().SetActive(false);
     const engine::Ref<engine::GameObject> flying(star.gameObject());
     const engine::Ref<FinishStage> owner(*this);
-    seq.Insert(
-        t0 + kStarStep * static_cast<float>(i),
-        engine::Tweens::Move(star.transform(), target, kStarFlight).OnComplete([flying, owner] {
-          WithEffect([](Effect& e) { e.Money(); });
-          if (engine::GameObject* object = flying.Get()) {
-            engine::Destroy(*object);
-          }
-          Data::SetMistery(Data::mistery() + 1);
-          const FinishStage* stage = owner.Get();
-          if (Game* g = stage != nullptr ? stage->game() : nullptr) {
-            g->UpdateMistery();
-          }
-        }));
+    const glm::vec3 target = meter != nullptr ? engine::RectTransform::LocalPositionOver(
+                                                    star.transform(), meter->transform())
+                                              : star.transform().localPosition();
+    seq.Insert(t0 + kStarStep * static_cast<float>(i),
+               engine::Tweens::LocalMove(star.transform(), target, kStarFlight)
+                   .OnComplete([flying, owner] {
+                     WithEffect([](Effect& e) { e.Money(); });
+                     if (engine::GameObject* object = flying.Get()) {
+                       engine::Destroy(*object);
+                     }
+                     Data::SetMistery(Data::mistery() + 1);
+                     const FinishStage* stage = owner.Get();
+                     if (Game* g = stage != nullptr ? stage->game() : nullptr) {
+                       g->UpdateMistery();
+                     }
+                   }));
   }
   return seq;
 }

@@ -49,6 +49,11 @@ bool MisteryBox::CanShow() {
 }
 
 void MisteryBox::OnEnable() {
+  if (shown_) {
+    return;
+  }
+  shown_ = true;
+  offered_ = true;
   engine::Transform& box = transform();
   box.SetLocalPosition(glm::vec3(0.0f));
   box.SetLocalRotation(glm::identity<glm::quat>());
@@ -80,6 +85,11 @@ void MisteryBox::OnEnable() {
 }
 
 void MisteryBox::OnDisable() {
+  if (gameObject().activeInHierarchy()) {
+    return;
+  }
+  shown_ = false;
+  offered_ = false;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     engine::Rigidbody* part = bodies[i].Get();
     if (part == nullptr) {
@@ -104,6 +114,7 @@ void MisteryBox::HideOffers() {
 }
 
 engine::Tween MisteryBox::Open() {
+  offered_ = false;
   if (engine::ParticleSystem* particles = glow.Get()) {
     particles->Stop();
   }
@@ -159,6 +170,7 @@ engine::Tween MisteryBox::Open() {
 }
 
 engine::Tween MisteryBox::Lose() {
+  offered_ = false;
   HideOffers();
   if (engine::ParticleSystem* particles = glow.Get()) {
     particles->Stop();

@@ -57,6 +57,8 @@ class MisteryBox : public engine::Cloneable<MisteryBox, BasicBehaviour> {
   virtual engine::Tween Lose();
   // Records the rigid bodies among the children and their rest poses.
   void Fill();
+  // From the entrance until Open or Lose: the box waits for the player's choice.
+  bool offered() const { return offered_; }
 
   engine::Ref<engine::ParticleSystem> glow;
   int badgeIndex = -1;  // code of the prize; -1 when none is left
@@ -67,12 +69,17 @@ class MisteryBox : public engine::Cloneable<MisteryBox, BasicBehaviour> {
   engine::Ref<engine::Button> loseButton;
 
  protected:
-  // The entrance and idle animation.
+  // The entrance and idle animation, when the shelf shows the box.
   void OnEnable() override;
-  // Puts the parts back together.
+  // Puts the parts back together, when the shelf hides the box.
   void OnDisable() override;
 
  private:
   // Stops the offer's pulse and hides both offers.
   void HideOffers();
+
+  // The enabled flag is also the lock of the offer's video, which must neither reset the chest
+  // nor run its entrance again: only the object's activation does.
+  bool shown_ = false;
+  bool offered_ = false;
 };

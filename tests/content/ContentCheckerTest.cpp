@@ -1,5 +1,6 @@
 #include "content/ContentChecker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -251,10 +252,17 @@ TEST_P(BrokenContent, IsRejectedWithItsFileEntryAndRule) {
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenContent, testing::ValuesIn(kBroken));
 
 // More marks than three are allowed, with a material for each.
-TEST(ContentChecker, AcceptsFourScoreMarksWithFourMaterials) {
+TEST(ContentChecker, AcceptsFourScoreMarksWithFourMaterialsColoursAndStars) {
   Content content = Shipped();
   content.scene.thresholds = {40, 60, 80, 95};
   content.badges.materials.push_back("badge/gold");
+  content.scene.starColors.push_back(content.scene.starColors.back());
+  const auto star = std::find_if(content.layout.elements.begin(), content.layout.elements.end(),
+                                 [](const UiElementDefinition& e) { return e.role == "star"; });
+  ASSERT_NE(star, content.layout.elements.end());
+  UiElementDefinition fourth = *star;
+  fourth.name = "Star 4";
+  content.layout.elements.insert(star + 1, fourth);
   const std::vector<ContentProblem> problems = ContentChecker::Check(content, Translations());
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }

@@ -18,11 +18,12 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CheatResistantClock.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/platform/RuntimePermissions.h"
 #include "engine/ui/Button.h"
 #include "game/Data.h"
 #include "game/Game.h"
+#include "game/GameData/PrivacyPolicy.h"
 #include "game/SetStage.h"
-#include "protection/AuthenticatedManager.h"
 #include "protection/RealNameCertification.h"
 #include "services/social/PinegroveSocialNetworksManager.h"
 #include "support/UiScreenPoint.h"
@@ -50,6 +51,10 @@ class RealNameSceneTest : public testing::Test {
               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                   lateEvening.time_since_epoch()));
         });
+    // The consent was given and the permission granted on an earlier start, so only the notice
+    // covers the shelf and the start-up starts the flow itself.
+    Scripts::Services::GameData::PrivacyPolicy::SetPrivacyPolicyPop(true);
+    engine::RuntimePermissions::SetState("READ_PHONE_STATE", engine::PermissionState::Granted);
     plugin::PluginSettings settings;
     settings.player.kind = plugin::PluginSettings::PlayerKind::Minor;
     settings.player.age = 15;
@@ -58,9 +63,6 @@ class RealNameSceneTest : public testing::Test {
     engine::Input::SetSource(&script);
     content = ContentLoader::Load(AssetsFolder());
     scene = SceneAssembler::Build(content);
-    driver.Step();
-    // Whatever the consent dialogs still ask, the flow is started (a second start does nothing).
-    AuthenticatedManager::Instance.Get()->Initialize();
     driver.StepSeconds(3.0);  // the result arrives; the set slides in and loads its pencils
   }
   void TearDown() override {
@@ -73,6 +75,8 @@ class RealNameSceneTest : public testing::Test {
     engine::CheatResistantClock::SetClocks({}, {});
     engine::App::ClearQuitRequest();
     engine::Log::SetEnabled(true);
+    engine::RuntimePermissions::SetState("READ_PHONE_STATE", engine::PermissionState::NotRequested);
+    Data::Clear();
   }
 
   void Tap(const engine::Component& element) {

@@ -7,6 +7,7 @@
 
 #include "GameFixture.h"
 #include "engine/platform/AnalyticsSdk.h"
+#include "game/SetStage.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -108,6 +109,21 @@ TEST_F(RateTest, TheReturnToTheShelfAfterARoundOffersThePromptOnceAnyInterstitia
   ad->ready = false;
   game->Next();
   EXPECT_FALSE(shown());
+}
+
+// The shelf, entered after the last pencil of a set, moves on to the next set.
+class ShelfMovingOn : public engine::Cloneable<ShelfMovingOn, SetStage> {
+ public:
+  void Intro() override { Data::SetSet(Data::set() + 1); }
+};
+
+TEST_F(RateTest, ItAsksAtTheLevelOfTheRoundEvenWhenTheShelfMovesOnToTheNextSet) {
+  game->setStage = Add<ShelfMovingOn>("Moving shelf");
+  AtLevel(2);
+  game->stage = Stage::Finish;
+  game->Next();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(Data::rateShowed(), 2) << "the round was at level 2, not at the next set's 12";
 }
 
 TEST_F(RateTest, NeitherAnUnlistedLevelNorGoingBackMidRoundOffersThePrompt) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST(PluginSettings, AFileSetsWhatItNamesAndLeavesTheRest) {
   EXPECT_EQ(settings.player.kind, Kind::Offline);
   EXPECT_EQ(settings.player.age, 0);
   EXPECT_EQ(settings.player.accountId, "nowhere");
+  EXPECT_FALSE(settings.player.guest);
+  EXPECT_FALSE(settings.player.signInKind.has_value()) << "the player stays who they are";
   EXPECT_EQ(settings.store.outcome, PluginSettings::Outcome::Cancel);
   ASSERT_EQ(settings.store.codes.size(), 1u);
   EXPECT_EQ(settings.store.codes[0].code, "FREE");
@@ -77,6 +80,8 @@ TEST(PluginSettings, AMalformedFileNamesItsFaultAndGivesTheDefaults) {
       {R"({"ads": {"warmupSeconds": "2"}})", "ads.warmupSeconds"},
       {R"({"ads": {"fillrate": 0.5}})", "ads.fillrate is not a setting"},
       {R"({"player": {"kind": "child"}})", "\"child\""},
+      {R"({"player": {"signInKind": "child"}})", "player.signInKind"},
+      {R"({"player": {"guest": 1}})", "player.guest"},
       {R"({"player": {"age": -1}})", "player.age"},
       {R"({"player": {"accountId": "a,b"}})", "player.accountId holds a comma"},
       {R"({"store": {"outcome": true}})", "store.outcome"},
@@ -105,6 +110,37 @@ TEST(PluginSettings, TheExampleFileReadsWithoutAFault) {
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
   EXPECT_EQ(settings.player.kind, Kind::Minor);
   EXPECT_EQ(settings.store.products.size(), 2u);
+}
+
+// One file per kind of player, for trying each path of the anti-addiction flow by hand.
+TEST(PluginSettings, EveryPlayerFileReadsWithoutAFaultAsTheKindItIsNamedFor) {
+  struct Case {
+    const char* file;
+    Kind kind;
+    int age;
+    bool guest;
+    std::optional<Kind> signInKind;
+  };
+  const std::vector<Case> cases{
+      {"adult.json", Kind::Adult, 30, false, std::nullopt},
+      {"minor-15.json", Kind::Minor, 15, false, std::nullopt},
+      {"unverified.json", Kind::Unverified, 0, false, Kind::Adult},
+      {"unverified-guest.json", Kind::Unverified, 0, true, Kind::Adult},
+      {"offline.json", Kind::Offline, 0, false, std::nullopt},
+      {"again.json", Kind::Again, 0, false, std::nullopt},
+  };
+  for (const Case& at : cases) {
+    SCOPED_TRACE(at.file);
+    LogCapture log;
+    const PluginSettings settings =
+        PluginSettings::Load(std::filesystem::path(PENCILS_PLUGIN_PLAYERS) / at.file);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(settings.player.kind, at.kind);
+    EXPECT_EQ(settings.player.age, at.age);
+    EXPECT_EQ(settings.player.guest, at.guest);
+    EXPECT_EQ(settings.player.signInKind, at.signInKind);
+    EXPECT_TRUE(settings.debugLog) << "the debug panel shortens the allowance";
+  }
 }
 
 class SettingsFile : public ::testing::Test {

@@ -128,5 +128,56 @@ TEST_F(PluginTest, AnAgeFromTheSettingsTakesTheKindsPlace) {
   EXPECT_EQ(Heard(), Strings{"Unity_AuthenticatedCallBack(9,kid,AuthenticatedUnderage)"});
 }
 
+TEST_F(PluginTest, AGuestIsSignedInSilentlyButNotAuthenticatedUntilSigningInThemselves) {
+  PluginSettings settings;
+  settings.player.kind = PluginSettings::PlayerKind::Unverified;
+  settings.player.age = 0;
+  settings.player.accountId = "guest";
+  settings.player.guest = true;
+  settings.player.signInKind = PluginSettings::PlayerKind::Adult;
+  Install(settings);
+
+  Call("Android_SocialNetworkingSignIn", "NONE");
+  EXPECT_EQ(Heard(), (Strings{"Unity_SocialNetworkingSignInCallBack(true)",
+                              "Unity_AuthenticatedCallBack(0,guest,AuthenticatedFailure)"}));
+  EXPECT_FALSE(Call<bool>("Android_SocialNetworkingAuthenticated"));
+
+  // The sign-in the player asked for is the real-name check: from now on an adult.
+  Call("Android_SocialNetworkingSignIn", "AntiAddic_tag");
+  EXPECT_EQ(Heard(), (Strings{"Unity_SocialNetworkingSignInCallBack(true)",
+                              "Unity_AuthenticatedCallBack(30,guest,AuthenticatedSucceed)"}));
+  EXPECT_TRUE(Call<bool>("Android_SocialNetworkingAuthenticated"));
+}
+
+TEST_F(PluginTest, AGuestWhoseOwnSignInFailsStaysSignedOut) {
+  PluginSettings settings;
+  settings.player.kind = PluginSettings::PlayerKind::Unverified;
+  settings.player.guest = true;
+  settings.player.signIn = false;
+  settings.player.signInKind = PluginSettings::PlayerKind::Adult;
+  Install(settings);
+  Call("Android_SocialNetworkingSignIn", "NONE");
+  EXPECT_EQ(Heard().front(), "Unity_SocialNetworkingSignInCallBack(true)");
+  Call("Android_SocialNetworkingSignIn", "AntiAddic_tag");
+  EXPECT_EQ(Heard(), Strings{"Unity_SocialNetworkingSignInCallBack(false)"});
+  EXPECT_FALSE(Call<bool>("Android_SocialNetworkingAuthenticated"));
+  Call("Android_Authenticated", "Anti_Again");
+  EXPECT_EQ(Heard(), Strings{"Unity_AuthenticatedCallBack(30,desktop-player,AuthenticatedSucceed)"})
+      << "a repeated authentication is the real-name check too";
+}
+
+TEST_F(PluginTest, ARepeatedAuthenticationReportsTheSignInKindWithItsOwnAge) {
+  PluginSettings settings;
+  settings.player.kind = PluginSettings::PlayerKind::Unverified;
+  settings.player.age = 0;
+  settings.player.signInKind = PluginSettings::PlayerKind::Minor;
+  Install(settings);
+  Call("Android_SocialNetworkingSignIn", "NONE");
+  EXPECT_EQ(Heard().back(), "Unity_AuthenticatedCallBack(0,desktop-player,AuthenticatedFailure)");
+  Call("Android_Authenticated", "Anti_Again");
+  EXPECT_EQ(Heard(),
+            Strings{"Unity_AuthenticatedCallBack(15,desktop-player,AuthenticatedUnderage)"});
+}
+
 }  // namespace
 }  // namespace plugin::testing

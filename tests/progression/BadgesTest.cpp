@@ -99,7 +99,7 @@ class BadgesTest : public testing::Test {
 }  // namespace
 
 // A code names its group by range and its place by the code mod 1000, reduced by the group's
-// length; a negative place names no badge.
+// length; a negative place (only damaged data holds one) wraps back from the group's end.
 TEST_F(BadgesTest, GetBadgeFindsTheGroupByRangeAndThePlaceModuloTheGroup) {
   struct Case {
     int index;
@@ -109,8 +109,8 @@ TEST_F(BadgesTest, GetBadgeFindsTheGroupByRangeAndThePlaceModuloTheGroup) {
       {0, "Meadow Medal"}, {2, "Ember Medal"},     {4, "Harbour Medal"}, {999, "Meadow Medal"},
       {1000, "Dawn Star"}, {1003, "Night Star"},   {1005, "Noon Star"},  {1999, "Night Star"},
       {2000, "Ruby Gem"},  {2003, "Onyx Gem"},     {2005, "Jade Gem"},   {3001, "Jade Gem"},
-      {-1000, "Ruby Gem"}, {-999, "Meadow Medal"}, {-1, "(none)"},       {-998, "(none)"},
-      {-1001, "(none)"},
+      {-1000, "Ruby Gem"}, {-999, "Meadow Medal"}, {-1, "Ember Medal"},  {-998, "Harbour Medal"},
+      {-1001, "Onyx Gem"}, {-2, "Harbour Medal"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Name(badges->GetBadge(c.index)), c.badge) << "code " << c.index;
@@ -119,6 +119,18 @@ TEST_F(BadgesTest, GetBadgeFindsTheGroupByRangeAndThePlaceModuloTheGroup) {
   }
   badges->shop.clear();
   EXPECT_EQ(badges->GetBadge(1000), nullptr) << "an empty group has no badge to give";
+}
+
+// A chosen code below zero opens the panel on the cell of the badge it names, with the marker.
+TEST_F(BadgesTest, ANegativeChosenCodeOpensOnTheCellOfItsBadge) {
+  badges->collection()[2].Get()->SetUnlocked(true);
+  Data::SetBadge(-1);
+  badges->Show();
+  EXPECT_EQ(badges->tab, 0);
+  EXPECT_TRUE(Cell(badges->collectionToggles1, 2).isOn());
+  EXPECT_FALSE(Cell(badges->collectionToggles1, 0).isOn());
+  EXPECT_TRUE(MarkerOn(Cell(badges->collectionToggles1, 2)));
+  EXPECT_EQ(Name(game->badgesIcon.Get()), "Ember Medal");
 }
 
 // Copper below the silver mark, silver below the gold mark, gold from the gold mark up.

@@ -1,9 +1,11 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
 
 #include "crafting/Craftable.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/L10n.h"
@@ -55,7 +57,7 @@ TEST_F(FinishStageTest, TheIntroCountsFillsAndLightsAsTheScoreEarns) {
     const int score = r.broken ? 0 : r.score;
     EXPECT_EQ(current.score, score);
     EXPECT_EQ(stage->thresholdIndex, r.stars);
-    EXPECT_NEAR(stage->qualityBar.Get()->value(), score / 100.0f, 1e-4f);
+    EXPECT_NEAR(stage->qualityBar.Get()->value(), static_cast<float>(score) / 100.0f, 1e-4f);
     EXPECT_EQ(stage->moneyText.Get()->text, L10n::T("$") + std::to_string(score));
     EXPECT_EQ(stage->bonusText.Get()->text, L10n::T("$") + std::to_string(50 * Cutters()))
         << "the bonus counts every cutter whatever the score";
@@ -168,6 +170,51 @@ TEST_F(FinishStageTest, RepairRestoresTheModelShapeWithAPerfectScore) {
   EXPECT_EQ(Data::money(), 100 + 50 * n);
   EXPECT_EQ(Data::mistery(), 3);
   EXPECT_TRUE(Saved(name));
+}
+
+// The phase icons fly onto the bonus counter and the stars onto the mystery meter where those
+// are drawn, whatever the anchors: here the meter is moved to the screen's top-right corner.
+TEST_F(FinishStageTest, ThePhasesLandOnTheBonusAndTheStarsOnTheMysteryMeter) {
+  const auto drawn = [](const engine::Transform& transform) {
+    const glm::vec4 pivot =
+        engine::RectTransform::FrameOf(transform).toCanvas * glm::vec4(0, 0, 0, 1);
+    return glm::vec2(pivot.x, pivot.y);
+  };
+  engine::Transform& meter = *game->misteryIcon.Get()->transform().parent();
+  engine::RectTransform& corner = *meter.gameObject().GetComponent<engine::RectTransform>();
+  corner.anchorMin = corner.anchorMax = {1.0f, 1.0f};
+  meter.SetLocalPosition({-100.0f, -100.0f, 0.0f});
+  Carved(100);
+  Enter();
+  const glm::vec2 bonus = drawn(stage->bonusText.Get()->transform());
+  for (int i = 0; i < Cutters(); ++i) {
+    const glm::vec2 icon = drawn(stage->phases[static_cast<std::size_t>(i)].Get()->transform());
+    EXPECT_LT(glm::distance(icon, bonus), 0.5f) << "phase icon " << i;
+  }
+
+  // The first star's copy, followed frame by frame until it lands and is gone.
+  stage->Finish();
+  const engine::Image& first = *stage->stars[0].Get();
+  const engine::Transform& result = *first.transform().parent();
+  const auto copy = [&]() -> const engine::Transform* {
+    for (int i = 0; i < result.childCount(); ++i) {
+      const engine::Transform& child = result.GetChild(i);
+      if (child.gameObject().name() == first.gameObject().name() + "(Clone)") {
+        return &child;
+      }
+    }
+    return nullptr;
+  };
+  float last = -1.0f;
+  for (int frame = 0; frame < 120 && (frame < 10 || copy() != nullptr); ++frame) {
+    if (const engine::Transform* star = copy()) {
+      last = glm::distance(drawn(*star), drawn(game->misteryIcon.Get()->transform()));
+    }
+    Frames(1);
+  }
+  EXPECT_EQ(copy(), nullptr) << "the star has landed";
+  EXPECT_GE(last, 0.0f) << "the star flew";
+  EXPECT_LT(last, 5.0f) << "its last frame in flight ends on the meter";
 }
 
 TEST_F(FinishStageTest, TheFactorOfferPaysFourHundredAndTwoHundredPerCutter) {

@@ -14,46 +14,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Data.h"
 #include "game/Game.h"
 #include "game/SetStage.h"
 #include "progression/MisteryBox.h"
-#include "progression/PrizeBadges.h"
-
-namespace {
+#include "protection/PrivacyPolicy.h"
 
 namespace fs = std::filesystem;
 
-// A gold diamond: what the prize badge looks like in the picture.
-Badge& Prize(const char* name) {
-  engine::GameObject& object = engine::Scene::current().CreateGameObject(name);
-  Badge& badge = object.AddComponent<Badge>();
-  engine::GameObject& model = engine::Scene::current().CreateGameObject("Model");
-  model.transform().SetParent(&object.transform(), false);
-  model.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-  model.AddComponent<engine::MeshFilter>().SetSharedMesh(
-      engine::Primitives::Box(glm::vec3(0.0f), glm::vec3(0.7f, 0.7f, 0.15f)));
-  auto gold = std::make_shared<engine::Material>();
-  gold->SetColor({1.0f, 0.8f, 0.25f, 1.0f});
-  gold->SetFloat("_Glossiness", 0.9f);
-  model.AddComponent<engine::MeshRenderer>().SetSharedMaterial(gold);
-  return badge;
-}
-
-}  // namespace
-
 // The assembled shelf drawn offscreen at the phone's 540 × 960 while the mystery box bursts: the
-// chest's parts in flight and the prize grown out of it. The picture goes to docs/screens.
+// chest's parts in flight and the shipped prize grown out of it. The picture goes to docs/screens.
 TEST(GpuMisteryBoxTest, TheOpenedBoxIsDrawnWithItsPartsInFlight) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display";
@@ -72,17 +47,12 @@ TEST(GpuMisteryBoxTest, TheOpenedBoxIsDrawnWithItsPartsInFlight) {
   const LoadedContent content = ContentLoader::Load(AssetsFolder());
   const GameScene scene = SceneAssembler::Build(content);
   Game& game = *scene.game.Get();
-  auto& badges = engine::Scene::current().CreateGameObject("Prizes").AddComponent<PrizeBadges>();
-  badges.mystery.push_back(&Prize("Star"));
-  game.badges = badges;
-  engine::GameObject& hud = engine::Scene::current().CreateGameObject("HUD place");
-  hud.transform().SetPosition({6.0f, 50.0f, -70.0f});
-  Badge& icon = Prize("Icon");
-  icon.transform().SetParent(&hud.transform(), false);
-  game.badgesIcon = icon;
   Data::SetMistery(12);
 
-  runtime->Step(180);  // the set arrives and the box is offered
+  runtime->Step(1);
+  // The start-up's consent dialog is not part of the picture; put aside, it starts nothing further.
+  game.privacyPolicy.Get()->gameObject().SetActive(false);
+  runtime->Step(179);  // the set arrives and the box is offered
   SetStage& shelf = *game.setStage.Get();
   ASSERT_TRUE(shelf.unlockMistery.Get()->activeSelf());
   MisteryBox& box = *shelf.mistery.Get();

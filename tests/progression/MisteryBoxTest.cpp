@@ -204,7 +204,7 @@ TEST_F(MisteryBoxTest, TheOfferOpensTheBoxThroughARewardedVideo) {
   Data::SetMistery(12);
   Arrive();
   AdButton& offer = *box->unlockButton.Get();
-  EXPECT_EQ(offer.control.Get(), box->loseButton.Get()) << "no declining during the video";
+  EXPECT_EQ(offer.control.Get(), box) << "the video locks the box";
   ASSERT_TRUE(offer.button.Get()->interactable) << "with ads off a reward is always ready";
   const glm::vec3 centre = box->transform().position();
 
@@ -219,6 +219,38 @@ TEST_F(MisteryBoxTest, TheOfferOpensTheBoxThroughARewardedVideo) {
     EXPECT_GT(glm::distance(place, centre), 3.0f) << part.gameObject().name();
   }
   driver.StepSeconds(1.6);
+  EXPECT_EQ(badges->awarded, std::vector<int>{2001});
+  EXPECT_FALSE(Offered());
+  EXPECT_TRUE(shelf->enabled());
+}
+
+// The offer's video locks the box by its enabled flag: while the video runs the chest goes on
+// bobbing (no reset, and no second entrance when the lock lifts) and declining does nothing; once
+// the box opens a late decline changes nothing.
+TEST_F(MisteryBoxTest, APendingVideoLocksTheBoxWithoutResettingItAndTheFirstChoiceWins) {
+  Data::SetMistery(12);
+  Arrive();
+  ASSERT_TRUE(Offered());
+  const engine::Transform& decline = box->loseButton.Get()->transform();
+  ASSERT_EQ(decline.localScale(), glm::vec3(1.0f));
+
+  box->SetEnabled(false);  // what the offer does to its control while the video runs
+  const glm::vec3 bob = box->transform().localPosition();
+  driver.StepSeconds(0.3);
+  EXPECT_NE(box->transform().localPosition(), bob) << "still bobbing";
+  EXPECT_TRUE(box->glow.Get()->isPlaying());
+  shelf->LoseMistery();
+  EXPECT_TRUE(decline.gameObject().activeSelf()) << "declining waits for the video";
+
+  box->SetEnabled(true);
+  EXPECT_EQ(decline.localScale(), glm::vec3(1.0f)) << "no second entrance";
+  shelf->UnlockMistery();
+  shelf->LoseMistery();
+  const glm::vec3 opened = box->transform().localPosition();
+  driver.StepSeconds(0.5);
+  EXPECT_LT(glm::distance(box->transform().localPosition(), opened), 1.5f)
+      << "the opened box does not slide away";
+  driver.StepSeconds(1.7);
   EXPECT_EQ(badges->awarded, std::vector<int>{2001});
   EXPECT_FALSE(Offered());
   EXPECT_TRUE(shelf->enabled());

@@ -78,10 +78,15 @@ class AntiAddictionTest : public integration::testing::KitTest {
   // Starts the game with the player the plugin's settings describe: the scene, then the flow,
   // whose silent sign-in brings the authentication result in the next frame.
   void Start(Kind kind, int age = -1, bool signIn = true) {
+    plugin::PluginSettings::Player player;
+    player.kind = kind;
+    player.age = age >= 0 ? age : plugin::PluginSettings::DefaultAge(kind);
+    player.signIn = signIn;
+    Start(std::move(player));
+  }
+  void Start(plugin::PluginSettings::Player player) {
     settings_ = {};
-    settings_.player.kind = kind;
-    settings_.player.age = age >= 0 ? age : plugin::PluginSettings::DefaultAge(kind);
-    settings_.player.signIn = signIn;
+    settings_.player = std::move(player);
     Install(settings_);
     BuildScene();
     // The controller starts its panels in the first frame; the flow follows, as the consent chain

@@ -147,6 +147,46 @@ TEST_F(PlayTimeTest, AnUnverifiedPlayerSignedOutIsAskedToSignInAndSigningInAsksA
   EXPECT_FALSE(SignInShown());
 }
 
+// A guest signed in silently is not authenticated, so running out asks for a sign-in; what the
+// sign-in brings decides what follows.
+TEST_F(PlayTimeTest, AnUnverifiedGuestIsAskedToSignInAndPlaysOnOnceVerifiedAsAnAdult) {
+  PlayedToday(1.0f);
+  plugin::PluginSettings::Player guest;
+  guest.kind = Kind::Unverified;
+  guest.age = 0;
+  guest.guest = true;
+  guest.signInKind = Kind::Adult;
+  Start(guest);
+  driver.SetFrameSeconds(0.25);
+  driver.Step(6);
+  EXPECT_TRUE(SignInShown());
+
+  holder->LoginCertification();
+  driver.Step(2);
+  EXPECT_FALSE(holder->gameObject().activeSelf());
+  EXPECT_EQ(manager->authenticatedType(), AuthenticatedType::AuthenticatedFailure)
+      << "an adult's result stores nothing";
+  driver.Step(40);
+  EXPECT_FALSE(manager->isOpen());
+  EXPECT_FALSE(holder->gameObject().activeSelf()) << "an adult plays on";
+}
+
+TEST_F(PlayTimeTest, AnUnverifiedGuestWhoseSignInFailsGetsTheNotice) {
+  PlayedToday(1.0f);
+  plugin::PluginSettings::Player guest;
+  guest.kind = Kind::Unverified;
+  guest.age = 0;
+  guest.guest = true;
+  guest.signIn = false;
+  Start(guest);
+  driver.SetFrameSeconds(0.25);
+  driver.Step(6);
+  ASSERT_TRUE(SignInShown());
+  holder->LoginCertification();
+  driver.Step();
+  EXPECT_TRUE(NoticeShown());
+}
+
 TEST_F(PlayTimeTest, OnlyASignInThePlayerAskedForShowsTheNoticeWhenItFails) {
   LogCapture log;
   Start(Kind::Unverified, -1, false);

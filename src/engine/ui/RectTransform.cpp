@@ -58,4 +58,16 @@ UiFrame RectTransform::FrameOf(const Transform& transform) {
   return Place(parent != nullptr ? FrameOf(*parent) : UiFrame{}, transform);
 }
 
+glm::vec3 RectTransform::LocalPositionOver(const Transform& element, const Transform& target) {
+  // The local position moves the element's pivot by the same amount in its parent's space, so
+  // the move is the distance between the two pivots seen from there.
+  const Transform* parent = element.parent();
+  const glm::mat4 fromCanvas =
+      glm::inverse(parent != nullptr ? FrameOf(*parent).toCanvas : UiFrame{}.toCanvas);
+  const glm::vec4 pivot{0.0f, 0.0f, 0.0f, 1.0f};
+  const glm::vec4 to = fromCanvas * FrameOf(target).toCanvas * pivot;
+  const glm::vec4 from = fromCanvas * FrameOf(element).toCanvas * pivot;
+  return element.localPosition() + glm::vec3(to.x - from.x, to.y - from.y, 0.0f);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Cloneable.h"
 #include "engine/core/Component.h"
@@ -54,6 +55,10 @@ class RectTransform final : public Cloneable<RectTransform, Component> {
   static UiFrame Place(const UiFrame& parent, const Transform& child);
   // The frame of any transform, from its canvas down.
   static UiFrame FrameOf(const Transform& transform);
+  // The local position that puts `element`'s pivot where `target`'s pivot is drawn, whatever the
+  // anchors of either: where a flight of one UI element onto another ends. (The elements' world
+  // positions meet there only when their anchors happen to agree.) z is kept.
+  static glm::vec3 LocalPositionOver(const Transform& element, const Transform& target);
 };
 
 }  // namespace engine
