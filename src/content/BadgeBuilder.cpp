@@ -129,6 +129,8 @@ void BadgeBuilder::Build(const Content& content, const ContentTemplates& templat
     for (const BadgeDefinition& definition : list) {
       engine::GameObject& model = engine::Scene::current().CreateGameObject(definition.name);
       model.transform().SetParent(&folder.transform(), false);
+      model.transform().SetLocalPosition(definitions.pencilPosition);
+      model.transform().SetLocalEulerAngles(definitions.pencilAngles);
       model.AddComponent<engine::MeshFilter>().SetSharedMesh(mesh);
       auto& renderer = model.AddComponent<engine::MeshRenderer>();
       // Until a score colours it, a badge shows in the best quality.

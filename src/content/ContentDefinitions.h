@@ -202,6 +202,10 @@ struct BadgesDefinition {
   std::vector<BadgeDefinition> collection;  // badge i belongs to set i
   std::vector<BadgeDefinition> shop;
   std::vector<BadgeDefinition> mystery;
+  // Where a badge sits on a pencil, in the pencil's space (its length along x): the models carry
+  // this local pose, which a pencil's copy keeps. Screens place their copies themselves.
+  glm::vec3 pencilPosition{0.0f};
+  glm::vec3 pencilAngles{0.0f};
 };
 
 struct Content {

@@ -195,6 +195,8 @@ constexpr ContentField<Badges> kBadges[] = {
     {"collection", &Badges::collection, kRequired, {}, 999},
     {"shop", &Badges::shop, kRequired, {}, 1000},
     {"mystery", &Badges::mystery, kRequired, {}, 1000},
+    {"pencilPosition", &Badges::pencilPosition, kOptional},
+    {"pencilAngles", &Badges::pencilAngles, kOptional},
 };
 
 }  // namespace

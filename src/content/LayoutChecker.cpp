@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace {
 
 template <class List>
@@ -27,6 +29,35 @@ const LayoutRole* FindRole(std::string_view name) {
   return nullptr;
 }
 
+bool FillsItsParent(const UiElementDefinition& element) {
+  return element.anchorMin == glm::vec2(0.0f) && element.anchorMax == glm::vec2(1.0f) &&
+         element.size == glm::vec2(0.0f);
+}
+
+// A control of a stage placed against the bottom of the screen: anchored to the bottom edge of
+// a chain of full-screen panels that ends at the stage's own. Its lower edge (the pivot is the
+// centre) is what the banner would cover.
+bool OnAStagesBottomEdge(
+    const UiElementDefinition& element,
+    const std::map<std::string, const UiElementDefinition*, std::less<>>& byName) {
+  if (element.kind != "button" && element.kind != "offer" && element.kind != "toggle") {
+    return false;
+  }
+  if (element.anchorMin.y != 0.0f || element.anchorMax.y != 0.0f) {
+    return false;
+  }
+  for (auto parent = byName.find(element.parent); parent != byName.end();
+       parent = byName.find(parent->second->parent)) {
+    if (!FillsItsParent(*parent->second)) {
+      return false;
+    }
+    if (!parent->second->stage.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout) {
@@ -36,8 +67,17 @@ std::vector<ContentProblem> LayoutChecker::Check(const LayoutDefinition& layout)
   };
   std::set<std::string, std::less<>> seen;
   std::map<std::string, std::string, std::less<>> filled;  // role → element
+  std::map<std::string, const UiElementDefinition*, std::less<>> byName;
   for (const UiElementDefinition& element : layout.elements) {
     const std::string entry = "element " + element.name;
+    byName.emplace(element.name, &element);
+    if (OnAStagesBottomEdge(element, byName) &&
+        element.position.y - 0.5f * element.size.y < layout.bannerHeight) {
+      add(entry, "a stage's control on the bottom edge must clear the banner: its lower edge " +
+                     std::to_string(static_cast<int>(element.position.y - 0.5f * element.size.y)) +
+                     " is below \"bannerHeight\" " +
+                     std::to_string(static_cast<int>(layout.bannerHeight)));
+    }
     if (!seen.insert(element.name).second) {
       add(entry, "two elements are called \"" + element.name + "\"");
     }

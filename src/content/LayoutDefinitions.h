@@ -38,5 +38,8 @@ struct UiElementDefinition {
 struct LayoutDefinition {
   std::string file;
   glm::vec2 canvas{1080.0f, 1920.0f};
+  // The height the ad banner along the bottom of the screen may take; a stage's bottom-anchored
+  // controls stay above it.
+  float bannerHeight = 0.0f;
   std::vector<UiElementDefinition> elements;
 };

@@ -37,6 +37,7 @@ constexpr ContentField<E> kElement[] = {
 using L = LayoutDefinition;
 constexpr ContentField<L> kLayout[] = {
     {"canvas", &L::canvas, kRequired, kSize},
+    {"bannerHeight", &L::bannerHeight, false, kSize},
     {"elements", &L::elements, kRequired, {}, 256},
 };
 

@@ -34,6 +34,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -686,6 +687,14 @@ class ScreenBuilder {
   std::vector<std::pair<engine::Ref<AdButton>, std::string>> offers_;
   // --- End of the ad offers ---
 
+  // Where a badge model shows on the screen: framed with a margin (the models are one unit in
+  // radius, BadgeBuilder) and seen a little from above and aside, so that it reads as a solid.
+  static void BadgeView(GameObject& holder) {
+    auto& view = holder.AddComponent<engine::ModelView>();
+    view.extent = 1.15f;
+    view.angles = {18.0f, -14.0f, 0.0f};
+  }
+
   // The badges panel: its tabs and pages in file order (each page lines up its cells in a row).
   void LinkBadgeRole(const std::string& role, GameObject& object) {
     if (role == "badgeTab") {
@@ -716,20 +725,16 @@ class ScreenBuilder {
     }
     GameObject& cell = *roles_.at("badgeCell");
     badges.togglePrefab = engine::Ref<engine::Toggle>(cell.GetComponent<engine::Toggle>());
-    // Holds the badge model of a cell; until models draw inside the screen, a disc shows that
-    // the badge is owned.
     // The highlight's check mark sits small in the corner, clear of the price.
     auto* check =
         cell.transform().Find("Check")->gameObject().GetComponent<engine::RectTransform>();
     check->anchorMin = check->anchorMax = {1.0f, 1.0f};
     check->sizeDelta = glm::vec2(36.0f);
     check->SetAnchoredPosition({-28.0f, -28.0f});
+    // Holds the badge model of a cell, drawn inside it; a model's radius is one unit.
     GameObject& place = Stretched("Place", cell);
     place.GetComponent<engine::RectTransform>()->sizeDelta = {-60.0f, -60.0f};
-    auto& disc = place.AddComponent<engine::Image>();
-    disc.shape = engine::ImageShape::Circle;
-    disc.color = {1.0f, 0.79f, 0.24f, 1.0f};
-    disc.raycastTarget = false;
+    BadgeView(place);
     badges.costPrefab =
         engine::Ref<engine::Text>(roles_.at("badgeCost")->GetComponent<engine::Text>());
     auto* unlock = roles_.at("badgesUnlock")->GetComponent<engine::Button>();
@@ -752,9 +757,23 @@ class ScreenBuilder {
     GameObject& offerText = *roles_.at("badgesMoneyText");
     offerText.SetTag("Money");
     badges.moneyText = engine::Ref<engine::Text>(offerText.GetComponent<engine::Text>());
-    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up.
-    GameObject& holder = Object("Badge holder", &roles_.at("badgesIcon")->transform());
-    holder.AddComponent<engine::RectTransform>();
+    // The HUD icon's first badge: an empty one, replaced by the chosen badge at start-up. Its
+    // model draws at the button's left end, the label moved over to make room.
+    GameObject& button = *roles_.at("badgesIcon");
+    GameObject& holder = Object("Badge holder", &button.transform());
+    auto& icon = holder.AddComponent<engine::RectTransform>();
+    const float side = button.GetComponent<engine::RectTransform>()->sizeDelta.y * 0.55f;
+    constexpr float kMargin = 8.0f;
+    icon.anchorMin = icon.anchorMax = {0.0f, 0.5f};
+    icon.sizeDelta = glm::vec2(side);
+    icon.SetAnchoredPosition({kMargin + side * 0.5f, 0.0f});
+    BadgeView(holder);
+    if (Transform* label = button.transform().Find("Label")) {
+      auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
+      rect->sizeDelta.x -= side + kMargin;
+      rect->SetAnchoredPosition(rect->anchoredPosition() +
+                                glm::vec2((side + kMargin) * 0.5f, 0.0f));
+    }
     game_.badgesIcon = Add<Badge>("Badge icon model", &holder.transform());
   }
 

@@ -217,9 +217,9 @@ void FinishStage::Intro() {
         return;
       }
       const std::size_t phase = static_cast<std::size_t>(stage->currentPhase);
-      if (engine::Image* icon =
+      if (engine::Image* landed =
               phase < stage->phases.size() ? stage->phases[phase].Get() : nullptr) {
-        icon->SetEnabled(false);
+        landed->SetEnabled(false);
       }
       ++stage->currentPhase;
       SetText(stage->bonusText, Money(kPhaseBonus * stage->currentPhase));

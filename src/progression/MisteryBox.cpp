@@ -1,6 +1,7 @@
 #include "progression/MisteryBox.h"
 
 #include <cstddef>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,7 +16,10 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Game.h"
 #include "progression/AdButton.h"
 #include "progression/Badge.h"
@@ -38,6 +42,23 @@ void SetShown(const engine::Ref<T>& link, bool shown) {
 
 Badges* BadgesOf(const Game* game) {
   return game != nullptr ? game->badges.Get() : nullptr;
+}
+
+// The world point in front of the main camera, as deep as `from`, where a UI element is drawn.
+// The HUD's canvas is drawn over the world in screen space, so a model placed under one of its
+// elements sits at no place the camera sees; the prize flies in the world instead and lands over
+// the icon. None when the element is on no canvas or there is no camera.
+std::optional<glm::vec3> DrawnSpot(const engine::Transform& element, glm::vec3 from) {
+  const engine::Canvas* canvas = engine::Canvas::RootOf(element);
+  const engine::Camera* camera = engine::Camera::main();
+  if (canvas == nullptr || camera == nullptr) {
+    return std::nullopt;
+  }
+  const engine::UiFrame frame = engine::RectTransform::FrameOf(element);
+  const glm::vec4 drawn = frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f);
+  const glm::vec2 pixel = glm::vec2(drawn) * canvas->scaleFactor();
+  const float depth = camera->WorldToScreenPoint(from).z;
+  return camera->ScreenToWorldPoint(glm::vec3(pixel, depth));
 }
 
 }  // namespace
@@ -137,10 +158,12 @@ engine::Tween MisteryBox::Open() {
   const Badge* prize = badges != nullptr ? badges->GetBadge(badgeIndex) : nullptr;
   const Badge* icon = owner != nullptr ? owner->badgesIcon.Get() : nullptr;
   engine::Transform* hud = icon != nullptr ? icon->transform().parent() : nullptr;
+  const std::optional<glm::vec3> landing =
+      hud != nullptr ? DrawnSpot(*hud, centre) : std::optional<glm::vec3>();
   engine::Sequence flight = engine::Tweens::NewSequence();
   engine::Ref<engine::GameObject> copy;
   if (prize != nullptr) {
-    engine::GameObject& made = engine::Instantiate(prize->gameObject(), hud);
+    engine::GameObject& made = engine::Instantiate(prize->gameObject(), landing ? nullptr : hud);
     engine::Transform& place = made.transform();
     place.SetPosition(centre);
     place.SetLocalEulerAngles(glm::vec3(0.0f, 180.0f, 0.0f));
@@ -150,7 +173,8 @@ engine::Tween MisteryBox::Open() {
         .Append(
             engine::Tweens::Scale(place, kPrizeScale, kPrizeGrow).SetEase(engine::Ease::OutBack))
         .AppendInterval(kPrizeShow)
-        .Append(engine::Tweens::LocalMove(place, glm::vec3(0.0f), kPrizeFlight))
+        .Append(landing ? engine::Tweens::Move(place, *landing, kPrizeFlight)
+                        : engine::Tweens::LocalMove(place, glm::vec3(0.0f), kPrizeFlight))
         .Join(engine::Tweens::Scale(place, 1.0f, kPrizeFlight));
   } else {
     // Content without the prize's model still awards it, after the flight's time.

@@ -84,6 +84,15 @@ TEST(LayoutChecker, OneBrokenElementIsNamedWithItsRule) {
          e.anchorMax = {0.2f, 1.0f};
        },
        "element HUD", "\"anchorMin\" must not lie beyond \"anchorMax\""},
+      // The banner's strip along the bottom: a stage's control there, also inside a full-screen
+      // panel of the stage, keeps its lower edge above it.
+      {"Play", [](UiElementDefinition& e) { e.position.y = 220.0f; }, "element Play",
+       "a stage's control on the bottom edge must clear the banner: its lower edge 140 is below "
+       "\"bannerHeight\" 200"},
+      {"Mistery later", [](UiElementDefinition& e) { e.position.y = 100.0f; },
+       "element Mistery later",
+       "a stage's control on the bottom edge must clear the banner: its lower edge 40 is below "
+       "\"bannerHeight\" 200"},
   };
   for (const Case& c : cases) {
     LayoutDefinition layout = ShippedLayout();

@@ -271,13 +271,17 @@ void Transform::MarkStale() noexcept {
   }
 }
 
+glm::mat4 Transform::localMatrix() const {
+  return glm::scale(
+      glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_),
+      localScale_);
+}
+
 void Transform::Refresh() const {
   if (!stale_) {
     return;
   }
-  const glm::mat4 local =
-      glm::scale(glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_),
-                 localScale_);
+  const glm::mat4 local = localMatrix();
   if (parent_ != nullptr) {
     parent_->Refresh();
     world_ = parent_->world_ * local;

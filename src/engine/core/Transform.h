@@ -70,6 +70,8 @@ class Transform final : public Cloneable<Transform, Component> {
   // with the world rotation taken out; inexact under a rotated, non-uniformly scaled parent.
   glm::vec3 lossyScale() const;
 
+  // Position, rotation and scale relative to the parent as one matrix.
+  glm::mat4 localMatrix() const;
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
 

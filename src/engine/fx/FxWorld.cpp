@@ -66,7 +66,8 @@ void FxWorld::Submit(Renderer& renderer) {
   const glm::vec3 viewer = camera != nullptr ? camera->transform().position() : glm::vec3(0.0f);
   for (ParticleSystem* system : lists().systems) {
     const auto* look = system->GetComponent<ParticleSystemRenderer>();
-    if (look == nullptr || !look->sharedMaterial() || system->particleCount() == 0) {
+    if (system->TakeViewClaim() || look == nullptr || !look->sharedMaterial() ||
+        system->particleCount() == 0) {
       continue;
     }
     renderer.DrawParticles(system->BuildVertices(), *look->sharedMaterial(), look->sortingOrder);

@@ -21,7 +21,8 @@ class FxWorld {
   static std::span<Trail* const> trails();
 
   // Adds this frame's particle quads and trail ribbons to the renderer's draw list; the render
-  // hook calls it before RenderWorld::Render draws the frame. World trails turn to face the main
+  // hook calls it after the UI's draws, so the systems the UI's model views drew and claimed are
+  // left out, and before RenderWorld::Render draws the frame. World trails turn to face the main
   // camera (or else the first enabled one). Systems without a ParticleSystemRenderer and
   // material, and empty ones, add nothing.
   static void Submit(Renderer& renderer);

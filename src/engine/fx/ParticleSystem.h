@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -125,6 +126,11 @@ class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
   // lives in the system's own buffer until the next call.
   std::span<const ParticleVertex> BuildVertices();
 
+  // As for a mesh renderer: a model view that drew it this frame claims it, and the world's
+  // particle pass, which runs after the UI's, leaves it out once.
+  void ClaimForView() { claimedByView_ = true; }
+  bool TakeViewClaim() { return std::exchange(claimedByView_, false); }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -138,6 +144,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
   std::vector<Particle> pool_;
   std::vector<ParticleVertex> vertices_;
   int count_ = 0;
+  bool claimedByView_ = false;
   bool playing_ = false;
   bool emitting_ = false;
   double cycleTime_ = 0.0;

@@ -94,6 +94,38 @@ void DrawList::AddQuads(std::span<const QuadVertex> vertices, const GpuTexture* 
   quadVertices_.insert(quadVertices_.end(), quads.begin(), quads.end());
 }
 
+std::uint32_t DrawList::AddView(const DrawView& view) {
+  views_.push_back(view);
+  return static_cast<std::uint32_t>(views_.size());
+}
+
+void DrawList::AddViewMesh(std::uint32_t view, const GpuMesh* mesh, std::uint32_t first,
+                           std::uint32_t count, const Material& material, const glm::mat4& world) {
+  ENGINE_ASSERT(view >= 1 && view <= views_.size(),
+                "Renderer::DrawInView: the view was not added this frame");
+  // UI items keep submission order within a sorting order, so a view's meshes stay together.
+  DrawItem& item =
+      Add(RenderLayer::UI, DrawKind::Mesh, material.renderQueue(), views_[view - 1].sortingOrder);
+  item.world = world;
+  item.material = &material;
+  item.mesh = mesh;
+  item.first = first;
+  item.count = count;
+  item.view = view;
+}
+
+void DrawList::AddViewParticles(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                                const Material& material, const GpuTexture* texture) {
+  ENGINE_ASSERT(view >= 1 && view <= views_.size(),
+                "Renderer::DrawParticlesInView: the view was not added this frame");
+  const std::size_t before = items_.size();
+  AddParticles(vertices, material, texture, views_[view - 1].sortingOrder);
+  if (items_.size() > before) {
+    items_.back().layer = RenderLayer::UI;
+    items_.back().view = view;
+  }
+}
+
 void DrawList::Sort(const glm::mat4& view) {
   for (DrawItem& item : items_) {
     item.depth = (view * glm::vec4(item.sortPoint, 1.0f)).z;
@@ -105,6 +137,7 @@ void DrawList::Clear() {
   items_.clear();
   particleVertices_.clear();
   quadVertices_.clear();
+  views_.clear();
 }
 
 }  // namespace engine

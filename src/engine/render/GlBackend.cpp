@@ -371,6 +371,7 @@ void GlBackend::Draw(const DrawList& list, const CameraView& camera, const glm::
   SetFrameUniforms(camera, viewProj);
 
   RenderLayer layer = RenderLayer::Opaque;
+  std::uint32_t inView = 0;
   glDisable(GL_BLEND);
   for (const DrawItem& item : list.items()) {
     if (item.layer != layer) {
@@ -380,16 +381,48 @@ void GlBackend::Draw(const DrawList& list, const CameraView& camera, const glm::
       if (layer == RenderLayer::UI)
         glDisable(GL_DEPTH_TEST);
     }
+    if (item.view != inView) {
+      inView = item.view;
+      if (inView != 0) {
+        EnterView(list.view(inView));
+      } else {
+        LeaveView(width, height);
+      }
+    }
     if (item.kind == DrawKind::Mesh) {
       DrawMesh(item);
     } else {
       DrawBatch(item, viewProj, uiViewProj);
     }
   }
+  if (inView != 0) {
+    LeaveView(width, height);
+  }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// A view's meshes test depth among themselves only: the depth under its rectangle is cleared,
+// which the scissor also keeps from reaching the rest of the target. The frame uniforms stay the
+// view's afterwards; only UI batches, which set their own matrix, can follow in the frame.
+void GlBackend::EnterView(const DrawView& view) {
+  const glm::ivec4 v = view.viewport;
+  glViewport(v.x, v.y, v.z, v.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(v.x, v.y, v.z, v.w);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  SetFrameUniforms(view.camera, ProjectionMatrix(view.camera) * ViewMatrix(view.camera));
+}
+
+void GlBackend::LeaveView(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
 }
 
 RenderStats GlBackend::FinishFrame() {

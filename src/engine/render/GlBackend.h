@@ -18,6 +18,7 @@ namespace engine {
 
 class DrawList;
 struct DrawItem;
+struct DrawView;
 class Mesh;
 class Shader;
 class RenderTexture;
@@ -91,6 +92,8 @@ class GlBackend {
   void Sweep();
   void UseProgram(const GlProgram& program);
   void SetFrameUniforms(const CameraView& camera, const glm::mat4& viewProj);
+  void EnterView(const DrawView& view);
+  void LeaveView(int width, int height);
   void DrawMesh(const DrawItem& item);
   void DrawBatch(const DrawItem& item, const glm::mat4& viewProj, const glm::mat4& uiViewProj);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Cloneable.h"
@@ -23,8 +24,15 @@ class MeshRenderer : public Cloneable<MeshRenderer, Behaviour> {
   const std::shared_ptr<Material>& material() { return materials_.Instance(0); }
   RendererMaterials& materials() { return materials_; }
   const RendererMaterials& materials() const { return materials_; }
+  // What sub-mesh i is drawn with; null when the renderer has no material for it.
+  const Material* DrawnMaterial(int subMesh) const;
 
   int sortingOrder = 0;
+
+  // A model view (a UI element) that drew it this frame claims it, so that the world's pass,
+  // which runs after the UI's, leaves it out; the claim lasts until that pass.
+  void ClaimForView() { claimedByView_ = true; }
+  bool TakeViewClaim() { return std::exchange(claimedByView_, false); }
 
  protected:
   void OnEnable() override;
@@ -32,6 +40,7 @@ class MeshRenderer : public Cloneable<MeshRenderer, Behaviour> {
 
  private:
   RendererMaterials materials_;
+  bool claimedByView_ = false;
 };
 
 }  // namespace engine

@@ -74,24 +74,23 @@ void RenderWorld::Render(Renderer& renderer, int pixelWidth, int pixelHeight,
     const Light& light = *all.lights.front();
     renderer.SetLight({light.transform().forward(), light.color, light.intensity});
   }
+  // The overlay goes first to claim the renderers it draws itself; the list is sorted by layer
+  // before drawing, so the order of submission between the two does not show.
+  if (overlay != nullptr)
+    overlay(renderer);
   for (MeshRenderer* meshRenderer : all.renderers) {
+    if (meshRenderer->TakeViewClaim())
+      continue;
     const MeshFilter* filter = meshRenderer->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->sharedMesh())
       continue;
     const std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-    const auto materials = meshRenderer->materials().all();
-    if (materials.empty())
-      continue;
     const glm::mat4& world = meshRenderer->transform().localToWorldMatrix();
     for (int i = 0; i < mesh->subMeshCount(); ++i) {
-      const auto& material =
-          materials[std::min<std::size_t>(static_cast<std::size_t>(i), materials.size() - 1)];
-      if (material)
+      if (const Material* material = meshRenderer->DrawnMaterial(i))
         renderer.Draw(mesh, i, *material, world, meshRenderer->sortingOrder);
     }
   }
-  if (overlay != nullptr)
-    overlay(renderer);
   renderer.Render(camera->view(), camera->backgroundColor, target);
 }
 

@@ -30,10 +30,11 @@ class RenderWorld {
   // Adds draws of a layer above this one (the UI) to the frame's list.
   using Overlay = void (*)(Renderer& renderer);
 
-  // The render hook: draws every enabled renderer, then what the overlay adds, from the main
-  // camera (or else the first enabled camera) lit by the first enabled light, into the target or
-  // the window's back buffer of pixelWidth × pixelHeight. Headless renderers and scenes without a
-  // camera draw nothing and do not run the overlay.
+  // The render hook: draws what the overlay adds, then every enabled renderer the overlay did not
+  // claim for a view of its own, from the main camera (or else the first enabled camera) lit by
+  // the first enabled light, into the target or the window's back buffer of pixelWidth ×
+  // pixelHeight. Headless renderers and scenes without a camera draw nothing and do not run the
+  // overlay.
   static void Render(Renderer& renderer, int pixelWidth, int pixelHeight,
                      const RenderTexture* target = nullptr, Overlay overlay = nullptr);
 };

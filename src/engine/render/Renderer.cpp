@@ -36,23 +36,63 @@ void Renderer::SetAmbient(const AmbientLight& ambient) {
   state_->backend.SetAmbient(ambient);
 }
 
+namespace {
+
+// The index range of a sub-mesh worth drawing, or null (a bad index is logged).
+const SubMesh* DrawnRange(const Mesh& mesh, int subMesh) {
+  if (subMesh < 0 || subMesh >= mesh.subMeshCount()) {
+    Log::Error("Renderer::Draw: mesh \"{}\" has no sub-mesh {}", mesh.name, subMesh);
+    return nullptr;
+  }
+  const SubMesh& range = mesh.subMeshes()[static_cast<std::size_t>(subMesh)];
+  return range.count > 0 ? &range : nullptr;
+}
+
+}  // namespace
+
 void Renderer::Draw(const std::shared_ptr<const Mesh>& mesh, int subMesh, const Material& material,
                     const glm::mat4& world, int sortingOrder) {
   State& s = *state_;
   if (!s.backend.active() || !mesh) {
     return;
   }
-  if (subMesh < 0 || subMesh >= mesh->subMeshCount()) {
-    Log::Error("Renderer::Draw: mesh \"{}\" has no sub-mesh {}", mesh->name, subMesh);
-    return;
-  }
-  const SubMesh& range = mesh->subMeshes()[static_cast<std::size_t>(subMesh)];
-  if (range.count <= 0) {
+  const SubMesh* range = DrawnRange(*mesh, subMesh);
+  if (range == nullptr) {
     return;
   }
   const glm::vec3 sortPoint(world * glm::vec4(mesh->bounds().center, 1.0f));
-  s.list.AddMesh(&s.backend.Upload(mesh), static_cast<std::uint32_t>(range.start),
-                 static_cast<std::uint32_t>(range.count), material, world, sortPoint, sortingOrder);
+  s.list.AddMesh(&s.backend.Upload(mesh), static_cast<std::uint32_t>(range->start),
+                 static_cast<std::uint32_t>(range->count), material, world, sortPoint,
+                 sortingOrder);
+}
+
+std::uint32_t Renderer::AddView(const CameraView& camera, glm::ivec4 viewport, int sortingOrder) {
+  State& s = *state_;
+  if (!s.backend.active() || viewport.z <= 0 || viewport.w <= 0) {
+    return 0;
+  }
+  return s.list.AddView({camera, viewport, sortingOrder});
+}
+
+void Renderer::DrawInView(std::uint32_t view, const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                          const Material& material, const glm::mat4& world) {
+  State& s = *state_;
+  if (view == 0 || !s.backend.active() || !mesh) {
+    return;
+  }
+  if (const SubMesh* range = DrawnRange(*mesh, subMesh)) {
+    s.list.AddViewMesh(view, &s.backend.Upload(mesh), static_cast<std::uint32_t>(range->start),
+                       static_cast<std::uint32_t>(range->count), material, world);
+  }
+}
+
+void Renderer::DrawParticlesInView(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                                   const Material& material) {
+  State& s = *state_;
+  if (view == 0 || !s.backend.active() || vertices.size() < 4) {
+    return;
+  }
+  s.list.AddViewParticles(view, vertices, material, s.backend.Upload(material.mainTexture()));
 }
 
 void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, const Material& material,

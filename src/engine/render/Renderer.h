@@ -99,6 +99,20 @@ class Renderer {
                  const std::shared_ptr<const Texture>& texture, const glm::mat4& world,
                  RenderLayer layer, int sortingOrder = 0);
 
+  // A small scene drawn over the UI submitted before it, inside the viewport (x, y, width,
+  // height in target pixels from the bottom-left corner) and seen by its own camera, whose pixel
+  // size should be the viewport's. Meshes drawn into it test depth only among themselves, so the
+  // model shows whole in front of whatever the UI drew there. Returns the view's number for
+  // DrawInView, valid until Render(); 0 (and its draws are dropped) while headless or when the
+  // viewport is empty.
+  std::uint32_t AddView(const CameraView& camera, glm::ivec4 viewport, int sortingOrder = 0);
+  // Sub-mesh subMesh of the mesh in a view; world places it in the view camera's space.
+  void DrawInView(std::uint32_t view, const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                  const Material& material, const glm::mat4& world);
+  // Particles in a view, their centres in the view camera's space.
+  void DrawParticlesInView(std::uint32_t view, std::span<const ParticleVertex> vertices,
+                           const Material& material);
+
   // Clears to the background, draws the list from the camera and empties the list. The target is
   // the window's back buffer of camera.pixelWidth × pixelHeight pixels when null.
   void Render(const CameraView& camera, glm::vec4 background,

@@ -163,8 +163,11 @@ void Runtime::EndFrame() {
   AudioDevice::Update(Time::unscaledDeltaTime());
   if (renderer_->active() && (target_ || mode_ == Mode::Windowed)) {
     const glm::ivec2 size = pixelSize();
-    FxWorld::Submit(*renderer_);
-    RenderWorld::Render(*renderer_, size.x, size.y, target_.get(), &UiSystem::Draw);
+    // The particles follow the UI, which claims those it draws inside its model views.
+    RenderWorld::Render(*renderer_, size.x, size.y, target_.get(), [](Renderer& renderer) {
+      UiSystem::Draw(renderer);
+      FxWorld::Submit(renderer);
+    });
     if (!capturePath_.empty()) {
       PixelBuffer pixels;
       const bool read =

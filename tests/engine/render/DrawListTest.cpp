@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -107,6 +108,31 @@ TEST(DrawList, BatchesKeepWholeQuadsAndClearingEmptiesEverything) {
   EXPECT_TRUE(list.items().empty());
   EXPECT_TRUE(list.particleVertices().empty());
   EXPECT_TRUE(list.quadVertices().empty());
+}
+
+// A view's meshes draw in the UI layer at the view's sorting order, opaque materials too, in
+// submission order among the quads around them; a cleared list numbers its views from 1 again.
+TEST(DrawList, ViewMeshesStayTogetherInTheUiLayerAtTheirViewsPlace) {
+  DrawList list;
+  const Material opaque;
+  const QuadVertex quad[4] = {};
+  list.AddMesh(nullptr, 0, 3, opaque, glm::mat4(1.0f), glm::vec3(0.0f), 0);
+  list.AddQuads(quad, nullptr, glm::mat4(1.0f), RenderLayer::UI, 2);
+  const std::uint32_t view = list.AddView({.viewport = {1, 2, 30, 40}, .sortingOrder = 2});
+  list.AddViewMesh(view, nullptr, 0, 3, opaque, glm::mat4(1.0f));
+  list.AddViewMesh(view, nullptr, 3, 6, opaque, glm::mat4(1.0f));
+  list.AddQuads(quad, nullptr, glm::mat4(1.0f), RenderLayer::UI, 2);
+  list.AddQuads(quad, nullptr, glm::mat4(1.0f), RenderLayer::UI, 1);
+  list.Sort(glm::mat4(1.0f));
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // submission, view
+  for (const DrawItem& item : list.items())
+    order.emplace_back(item.sequence, item.view);
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 0}, {6, 0}, {2, 0},
+                                                                      {3, 1}, {4, 1}, {5, 0}};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(list.view(view).viewport, glm::ivec4(1, 2, 30, 40));
+  list.Clear();
+  EXPECT_EQ(list.AddView({}), 1u);
 }
 
 }  // namespace
