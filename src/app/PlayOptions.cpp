@@ -58,6 +58,24 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string_view
       options.fullscreen = true;
     } else if (option == "--headless") {
       options.headless = true;
+    } else if (option == "--autoplay") {
+      options.autoplay = true;
+    } else if (option == "--record" || option == "--replay") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        if (text)
+          problem = std::string(option) + " needs a value";
+        return std::nullopt;
+      }
+      (option == "--record" ? options.record : options.replay) = std::string(*text);
+    } else if (option == "--rounds") {
+      const auto text = value();
+      if (!text)
+        return std::nullopt;
+      if (!PositiveNumber(*text, options.rounds)) {
+        problem = "--rounds needs a whole number above 0, not \"" + std::string(*text) + "\"";
+        return std::nullopt;
+      }
     } else if (option == "--clock") {
       const auto text = value();
       if (!text)
@@ -104,7 +122,11 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string_view
       return std::nullopt;
     }
   }
-  if (options.headless && options.frames == 0) {
+  if (!options.replay.empty() && (!options.record.empty() || options.autoplay)) {
+    problem = "--replay plays a recorded session; it cannot go with --record or --autoplay";
+    return std::nullopt;
+  }
+  if (options.headless && options.frames == 0 && options.replay.empty() && !options.autoplay) {
     problem = "--headless needs --frames N";
     return std::nullopt;
   }

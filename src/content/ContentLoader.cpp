@@ -3,6 +3,7 @@
 #include "content/ContentChecker.h"
 #include "content/ContentProblem.h"
 #include "content/ContentReader.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -10,10 +11,17 @@ constexpr const char* kTranslations = "translations.csv";
 
 }  // namespace
 
-LoadedContent ContentLoader::Load(const std::filesystem::path& assets) {
+LoadedContent ContentLoader::Load(const std::filesystem::path& assets,
+                                  MissingTranslations missing) {
   LoadedContent loaded;
   loaded.definitions = ContentReader::ReadFolder(assets / "content");
-  loaded.translations = ReadTranslations(assets);
+  std::error_code ignored;
+  if (missing == MissingTranslations::ShowEnglish &&
+      !std::filesystem::exists(assets / kTranslations, ignored)) {
+    engine::Log::Warning("{} is missing: every text is shown in English", kTranslations);
+  } else {
+    loaded.translations = ReadTranslations(assets);
+  }
   std::vector<ContentProblem> problems =
       ContentChecker::Check(loaded.definitions, loaded.translations);
   if (!problems.empty()) {

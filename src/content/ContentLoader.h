@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +20,13 @@ struct LoadedContent {
 // tests' work: it costs several times the build.
 class ContentLoader {
  public:
-  static LoadedContent Load(const std::filesystem::path& assets);
+  // What a translation table gone missing from the assets means. The content tool refuses it; the
+  // game shows its texts in English, as it does for any text without a translation, with one log
+  // line, rather than not starting at all.
+  enum class MissingTranslations : std::uint8_t { Refuse, ShowEnglish };
+
+  static LoadedContent Load(const std::filesystem::path& assets,
+                            MissingTranslations missing = MissingTranslations::Refuse);
   // The text of assets/translations.csv. A missing, unreadable or empty table is a ContentError:
   // empty text would pass the checker with its translated-name rule skipped.
   static std::string ReadTranslations(const std::filesystem::path& assets);

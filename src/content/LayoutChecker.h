@@ -111,6 +111,7 @@ class LayoutChecker {
       "Play",
       "UnlockMistery",
       "LoseMistery",
+      "Take",  // the collection badge's presentation
       "Select",
       "PencilSet",
       "Unlock",

@@ -12,6 +12,7 @@
 #include "crafting/CutStage.h"
 #include "crafting/Effect.h"
 #include "crafting/EffectClips.h"
+#include "crafting/Highlight.h"
 #include "crafting/ShavingTemplate.h"
 #include "crafting/Spiral.h"
 #include "engine/audio/AudioSource.h"
@@ -123,6 +124,17 @@ void BuildWorkshop(const LoadedContent& content) {
       renderer.SetSharedMaterial(material->second);
     }
   }
+}
+
+// The band of material the lathe still has to take: without it no phase of the Cut stage ever
+// ends. Unrotated and unscaled at the origin, as the band's world-height comparisons need.
+void BuildHighlight() {
+  GameObject& object = Object("Highlight");
+  Highlight& band = object.AddComponent<Highlight>();
+  band.filter = object.AddComponent<engine::MeshFilter>();
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Transparent"));
+  band.rend = renderer;
 }
 
 void BuildEffects() {
@@ -576,6 +588,8 @@ class ScreenBuilder {
         {"Play", shelf(&SetStage::Play)},
         {"UnlockMistery", shelf(&SetStage::UnlockMistery)},
         {"LoseMistery", shelf(&SetStage::LoseMistery)},
+        // The collection badge's presentation ends only by its button.
+        {"Take", shelf(&SetStage::Take)},
         {"Select", colours(&PencilStage::Select)},
         {"PencilSet", colours(&PencilStage::Set)},
         {"Unlock", colours(&PencilStage::Unlock)},
@@ -958,6 +972,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   BuildCamera(content, scene);
   BuildWorkshop(loaded);
   BuildEffects();
+  BuildHighlight();
 
   GameObject& root = Object("Game");
   Game& game = root.AddComponent<Game>();

@@ -152,15 +152,18 @@ float Craftable::WorldHeight(const glm::vec3& local) const {
 
 void Craftable::MarkMovedRings() {
   const std::vector<glm::vec3>& shown = mesh->vertices();
-  if (shown.size() != vertices_.size()) {
+  // A buffer that does not hold the part's rings (other counts than the vertices were made with)
+  // gets its normals recomputed whole instead of being read past its end.
+  if (shown.size() != vertices_.size() ||
+      static_cast<std::size_t>(count.x) * static_cast<std::size_t>(count.y) > shown.size()) {
     normalsValid_ = false;
     return;
   }
   // The mesh still holds the positions of the last update, so whoever edited the buffer (carving
   // or a caller through GetVertices) the rings that differ are the ones whose faces moved.
   const int X = count.x;
-  int low = dirtyLow_ > dirtyHigh_ ? X : dirtyLow_;
-  int high = dirtyLow_ > dirtyHigh_ ? -1 : dirtyHigh_;
+  int low = dirtyLow_ > dirtyHigh_ ? X : std::clamp(dirtyLow_, 0, X);
+  int high = dirtyLow_ > dirtyHigh_ ? -1 : std::clamp(dirtyHigh_, -1, X - 1);
   for (int j = 0; j < count.y; ++j) {
     const glm::vec3* now = vertices_.data() + j * X;
     const glm::vec3* before = shown.data() + j * X;

@@ -81,6 +81,10 @@ void Data::Clear() {
   Analytics::ResetProgress(oldGroup);
 }
 
+void Data::ResetCache() {
+  values().clear();
+}
+
 std::string Data::BadgeKey(std::string_view badgeName) {
   return "Badge" + std::string(badgeName);
 }

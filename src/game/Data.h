@@ -69,6 +69,9 @@ class Data {
   // Deletes every key of the store (the compliance records' unprefixed keys and protected entries
   // too), flushes it, empties the cache and moves the player to the other test group.
   static void Clear();
+  // Forgets the cached values and keeps the store, as a new process starts: for tests that start
+  // the game again in one process.
+  static void ResetCache();
 
   // Keys built from content names; the content tool keeps names from colliding with fixed keys.
   static std::string BadgeKey(std::string_view badgeName);    // unlocked badge, bool

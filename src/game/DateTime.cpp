@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/core/Assert.h"
+#include "engine/platform/WallClock.h"
 #include "game/ByteOrder.h"
 
 namespace Scripts::Services {
@@ -30,7 +31,7 @@ DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_
 }
 
 DateTime DateTime::UtcNow() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto now = engine::WallClock::Now().time_since_epoch();
   const auto ticks =
       std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
           now);

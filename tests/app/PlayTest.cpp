@@ -1,8 +1,10 @@
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -36,6 +38,20 @@ class PlayTest : public testing::Test {
     const std::string command = std::string(PENCILS_GAME) + " " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // What the program writes to its error stream, with its exit status ignored.
+  static std::string Output(const std::string& arguments) {
+    const std::string command = std::string(PENCILS_GAME) + " " + arguments + " 2>&1 >/dev/null";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+      }
+      ::pclose(pipe);
+    }
+    return output;
   }
 
   fs::path folder;
@@ -119,4 +135,33 @@ TEST_F(GpuPlayTest, TheShelfIsCapturedAfterTheGivenFrames) {
   ASSERT_EQ(Run("--frames 120 --data-dir " + folder.string() + " --screenshot " + picture.string()),
             0);
   EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+// A headless session of the scripted player is recorded and played again by the program; a
+// replay file that is damaged on the way is refused with the reason, before anything starts.
+TEST_F(PlayTest, ARecordedSessionReplaysAndADamagedReplayIsRefused) {
+  const fs::path recorded = folder / "recorded";
+  const fs::path replayed = folder / "replayed";
+  const fs::path replay = folder / "round.replay";
+  fs::create_directories(folder);
+  ASSERT_EQ(
+      Run("--headless --autoplay --data-dir " + recorded.string() + " --record " + replay.string()),
+      0);
+  ASSERT_TRUE(fs::is_regular_file(replay));
+  EXPECT_EQ(Run("--headless --replay " + replay.string() + " --data-dir " + replayed.string()), 0);
+
+  std::string bytes;
+  {
+    std::ifstream in(replay, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+  std::ofstream(replay, std::ios::binary | std::ios::trunc) << bytes;
+  const std::string output =
+      Output("--headless --replay " + replay.string() + " --data-dir " + replayed.string());
+  EXPECT_NE(output.find("the replay is refused: " + replay.string() +
+                        ": the replay is damaged: its checksum does not match"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(Run("--replay " + replay.string() + " --autoplay"), 2) << "two players at once";
 }

@@ -66,6 +66,22 @@ TEST_P(UnreadableTranslations, StopTheStartNamingTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, UnreadableTranslations, testing::ValuesIn(kFaults));
 
+// The game's own start: only a table that is not there at all shows the texts untranslated; one
+// that is there but reads as nothing still stops it.
+TEST_P(UnreadableTranslations, StopTheGameUnlessTheTableIsMissing) {
+  GetParam().make(assets_ / "translations.csv");
+  const bool missing = std::string_view(GetParam().fault) == "missing";
+  try {
+    const LoadedContent loaded =
+        ContentLoader::Load(assets_, ContentLoader::MissingTranslations::ShowEnglish);
+    EXPECT_TRUE(missing) << "the content loaded";
+    EXPECT_TRUE(loaded.translations.empty());
+    EXPECT_FALSE(loaded.templates.sets.empty());
+  } catch (const ContentError& error) {
+    EXPECT_FALSE(missing) << error.what();
+  }
+}
+
 // The shipped content with one definition file replaced by something that is no file to read. A
 // pipe must not block the start, and a folder must not pass for a file of broken JSON.
 class UnreadableContentFile : public UnreadableTranslations {

@@ -14,6 +14,7 @@ struct Clock {
   double fixedTime = 0.0;
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
+  double realDeltaTime = 0.0;
   int frameCount = 0;
   float timeScale = 1.0f;
   float fixedDeltaTime = 0.02f;
@@ -45,6 +46,9 @@ double Time::unscaledTimeAsDouble() noexcept {
 }
 float Time::unscaledDeltaTime() noexcept {
   return clock.unscaledDeltaTime;
+}
+double Time::unscaledDeltaTimeAsDouble() noexcept {
+  return clock.realDeltaTime;
 }
 
 float Time::realtimeSinceStartup() noexcept {
@@ -112,6 +116,7 @@ void Time::BeginFrame(double realDeltaSeconds) noexcept {
   const double real = std::max(realDeltaSeconds, 0.0);
   ++clock.frameCount;
   clock.unscaledDeltaTime = static_cast<float>(real);
+  clock.realDeltaTime = real;
   clock.unscaledTime += real;
   // The cap applies to the real frame time, before scaling.
   const float capped = std::min(static_cast<float>(real), clock.maximumDeltaTime);

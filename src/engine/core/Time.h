@@ -31,6 +31,9 @@ class Time {
   static float unscaledTime() noexcept;
   static double unscaledTimeAsDouble() noexcept;
   static float unscaledDeltaTime() noexcept;
+  // The real time the frame was stepped with, unrounded: stepping a frame with it again gives the
+  // same times to the last bit (replays).
+  static double unscaledDeltaTimeAsDouble() noexcept;
   // The live real clock: changes during a frame. Under a stepped driver it is the stepped time.
   static float realtimeSinceStartup() noexcept;
   static float fixedTime() noexcept;
