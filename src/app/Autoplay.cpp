@@ -53,6 +53,19 @@ constexpr std::size_t kLeaveBox = 5;
 // The desktop plugin's ad, drawn over the game, and its close control.
 constexpr std::string_view kAdOverlay = "DesktopAdOverlay";
 constexpr std::string_view kAdClose = "DesktopAdOverlay/Screen/Close";
+constexpr std::string_view kAdTitle = "DesktopAdOverlay/Screen/Title";
+constexpr std::string_view kAdCountdown = "DesktopAdOverlay/Screen/Countdown";
+// What the ad's title and countdown read: an interstitial, and a video whose reward is still to
+// come.
+constexpr std::string_view kInterstitialTitle = "Interstitial ad";
+constexpr std::string_view kRewardPending = "Reward in";
+
+// The text drawn on the object at `path`; empty while none shows.
+std::string_view ShownText(std::string_view path) {
+  const engine::GameObject* object = engine::GameObject::Find(path);
+  const engine::Text* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
+  return text != nullptr ? std::string_view(text->text) : std::string_view();
+}
 
 const Game* TheGame() {
   return engine::FindObjectOfType<Game>();
@@ -183,9 +196,11 @@ bool Autoplay::Answer() {
     const engine::GameObject* close = engine::GameObject::Find(kAdClose);
     if (dialog_ != kAdOverlay) {
       dialog_ = kAdOverlay;
+      adIsInterstitial_ = ShownText(kAdTitle) == kInterstitialTitle;
       Enter(step_);
     }
-    if (close != nullptr) {
+    // A video pays its reward only once its countdown has run out, which the player waits for.
+    if (close != nullptr && !ShownText(kAdCountdown).starts_with(kRewardPending)) {
       TapWhenSteady(&close->transform());
     }
     stepStart_ = engine::Time::unscaledTimeAsDouble();  // an ad's time is not the step's
@@ -206,7 +221,10 @@ bool Autoplay::Answer() {
     return true;
   }
   if (!dialog_.empty()) {
-    ads_ += dialog_ == kAdOverlay ? 1 : 0;
+    if (dialog_ == kAdOverlay) {
+      ++ads_;
+      interstitials_ += adIsInterstitial_ ? 1 : 0;
+    }
     dialog_ = {};
     Enter(step_);
   }

@@ -63,7 +63,9 @@ class Autoplay final : public engine::InputSource {
   // Times the player answered the dialog with this control (see kAnswers in the source).
   int answered(std::string_view control) const;
   int resets() const noexcept { return resets_; }
+  // Ads seen through to their close, and of them the interstitials.
   int ads() const noexcept { return ads_; }
+  int interstitials() const noexcept { return interstitials_; }
   // The balance as the screen shows it (its digits); -1 while none shows.
   static int Balance();
   // True once a step has waited longer than the patience allows; doing() names it.
@@ -134,8 +136,10 @@ class Autoplay final : public engine::InputSource {
   bool broke_ = false;
   bool repaired_ = false;
   bool retried_ = false;
-  int ads_ = 0;          // ads seen through to their close
-  int adsAtOffer_ = -1;  // ads_ when the offer was tapped; -1 before
+  int ads_ = 0;  // ads seen through to their close
+  int interstitials_ = 0;
+  bool adIsInterstitial_ = false;  // the ad up is an interstitial, by its title
+  int adsAtOffer_ = -1;            // ads_ when the offer was tapped; -1 before
   // The cutter's last position and how many frames it has stood there; while `sideways_` the
   // cutter is still being brought under its mark.
   float lastX_ = 0.0f;

@@ -2,9 +2,11 @@
 #include "crafting/Craftable.h"
 #include "crafting/CutStage.h"
 #include "crafting/PencilFile.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Toggle.h"
 #include "game/Set.h"
 #include "game/SetStage.h"
+#include "progression/Ad.h"
 #include "progression/Badge.h"
 #include "progression/Badges.h"
 
@@ -114,4 +116,55 @@ TEST_F(AutoplayTest, ABrokenPencilIsRetriedAndThenCarved) {
   EXPECT_EQ(BasicBehaviour::set.Get()->pencils[0].Get()->gameObject().name(), name);
   EXPECT_TRUE(Data::GetBoolean(Data::PencilKey(name), false));
   EXPECT_GT(Data::money(), 1100) << "the retry carved it whole";
+}
+
+// The first attempt breaks the pencil and the player takes the repair offer, watching its video
+// until the reward is earned before closing it: the pencil comes back whole at 100 and counts as
+// carved. Later rounds pass; once the level reaches the interstitials' first and the delay since
+// that video has gone by, an interstitial follows a passing round, closed as soon as it may be.
+TEST_F(AutoplayTest, ABrokenPencilIsRepairedThroughAVideoAndAnInterstitialFollowsLater) {
+  plugin_.ads.rewardedSeconds = 2.0;
+  plugin_.ads.interstitialSeconds = 1.0;
+  Autoplay player({.rounds = 6, .plan = {{.breaks = true, .repair = true}}});
+  Start(Folder("repairer"), &player);
+  ASSERT_TRUE(StepUntil([&] { return player.rounds() == 1; }, 300.0)) << player.doing();
+  const double videoEnded = engine::Time::time();
+  EXPECT_EQ(player.ads(), 1) << "the repair's video";
+  EXPECT_EQ(player.interstitials(), 0);
+  const std::string name = game().sets1[0].Get()->pencils[0].Get()->gameObject().name();
+  EXPECT_TRUE(Data::GetBoolean(Data::PencilKey(name), false)) << "repaired, it counts as carved";
+  EXPECT_GT(Data::money(), 1000) << "the repaired pencil pays";
+
+  const Ad& policy = *engine::FindObjectOfType<Ad>();
+  ASSERT_TRUE(StepUntil([&] { return player.interstitials() == 1; }, 600.0))
+      << "the player was " << player.doing() << " after " << player.rounds() << " rounds";
+  EXPECT_GE(Game::level(), policy.interstitialLevel());
+  EXPECT_GE(engine::Time::time() - videoEnded, policy.interstitialDelay);
+  EXPECT_GE(player.rounds(), 2) << "after a passing round";
+  ASSERT_TRUE(StepUntil(
+      [&] { return game().stage == Stage::Set && player.begun() > player.rounds(); }, 60.0))
+      << "the shelf comes back after the interstitial and the next round begins";
+}
+
+// Four perfect rounds bring twelve stars: the shelf offers the mystery box, the player opens it
+// through its video, and the prize is one of the mystery badges.
+TEST_F(AutoplayTest, TwelveStarsOfferTheMysteryBoxWhichIsOpened) {
+  plugin_.ads.rewardedSeconds = 2.0;
+  Autoplay player({.rounds = 6, .openBoxes = true});
+  Start(Folder("opener"), &player);
+  ASSERT_TRUE(StepUntil([&] { return player.answered("Mistery open") == 1; }, 900.0))
+      << "the player was " << player.doing() << " after " << player.rounds() << " rounds";
+  EXPECT_EQ(player.rounds(), 4) << "three stars a round";
+  const Badges& badges = *game().badges.Get();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        return std::any_of(badges.mystery.begin(), badges.mystery.end(),
+                           [](const auto& badge) { return badge.Get()->unlocked(); });
+      },
+      30.0))
+      << "a mystery badge is the prize";
+  EXPECT_EQ(player.ads(), 1) << "the box's video";
+  EXPECT_EQ(player.answered("Mistery later"), 0);
+  ASSERT_TRUE(StepUntil([&] { return player.begun() > player.rounds(); }, 60.0))
+      << "the shelf is the player's again";
 }
