@@ -143,6 +143,9 @@ void Autoplay::Poll(int, std::vector<InputEvent>& events) {
     return;
   }
   out_ = &events;
+  if (stepStart_ < 0.0) {
+    Enter(step_);
+  }
   if (pendingRelease_) {
     pendingRelease_ = false;
     Release();

@@ -112,7 +112,7 @@ class Autoplay final : public engine::InputSource {
   Options options_;
   Step step_ = Step::Shelf;
   std::vector<engine::InputEvent>* out_ = nullptr;
-  double stepStart_ = 0.0;
+  double stepStart_ = -1.0;  // before the first poll: the player may start late in a session
   int begun_ = 0;
   int resets_ = 0;
   bool resetConfirmed_ = false;

@@ -1,6 +1,7 @@
 #include <ctime>
 
 #include "E2eFixture.h"
+#include "engine/core/Time.h"
 #include "protection/RealNameCertification.h"
 
 namespace {
@@ -41,4 +42,33 @@ TEST_F(PlayerProtectionTest, AMinorOutsideTheHoursOnlySeesTheNotice) {
   EXPECT_EQ(game().stage, Stage::Set);
   EXPECT_TRUE(Shown(panels()._gotItPanel)) << "the notice that only lets the player quit";
   EXPECT_FALSE(engine::App::quitRequested());
+}
+
+// A guest who is not verified plays a round and then stays on the shelf through the day's
+// allowance: when it runs out the sign-in panel covers the game. Signing in there verifies the
+// player, and a player who wants to play on answers it and plays the next round.
+TEST_F(PlayerProtectionTest, AnUnverifiedGuestOutOfAllowanceSeesTheSignInPanel) {
+  plugin_ =
+      plugin::PluginSettings::Load(std::filesystem::path(PENCILS_SOURCE_ASSETS).parent_path() /
+                                   "plugin/desktop/players/unverified-guest.json");
+  Autoplay player({.rounds = 1});
+  Start(Folder("guest"), &player);
+  ASSERT_NO_FATAL_FAILURE(Autoplays(player, 240.0));
+  EXPECT_EQ(player.answered("Sign in"), 0) << "a guest plays without signing in";
+  EXPECT_FALSE(Shown(panels()._loginPanel));
+
+  // The rest of the allowance, idle on the shelf, in the longest frames the game takes (it counts
+  // the allowance down by whole seconds of frame time).
+  SetFrameSeconds(engine::Time::maximumDeltaTime());
+  ASSERT_TRUE(StepUntil([&] { return Shown(panels()._loginPanel); }, 2 * 3600.0))
+      << "the sign-in panel once the allowance is spent";
+  EXPECT_FALSE(Shown(panels()._gotItPanel));
+
+  SetFrameSeconds(1.0 / 60.0);
+  Autoplay again({.rounds = 1});
+  engine::Input::SetSource(&again);
+  ASSERT_NO_FATAL_FAILURE(Autoplays(again, 240.0));
+  EXPECT_EQ(again.answered("Sign in"), 1);
+  EXPECT_FALSE(Shown(panels()._loginPanel));
+  engine::Input::SetSource(nullptr);
 }
