@@ -4,6 +4,8 @@
 #include <glm/vec4.hpp>
 
 #include "crafting/Craftable.h"
+#include "crafting/Effect.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -82,6 +84,58 @@ TEST_F(FinishStageTest, TheIntroCountsFillsAndLightsAsTheScoreEarns) {
     engine::Destroy(current.gameObject());
     RunFor(0.1f);
   }
+}
+
+// Each star that lights rings the star chord once, beside the coin it always played; with the
+// sound switched off neither rings.
+TEST_F(FinishStageTest, EachLitStarRingsTheStarChordWithItsCoin) {
+  struct Case {
+    const char* name;
+    int score;
+    bool sound;
+    int chords;
+  };
+  const Case cases[] = {
+      {"three stars", 100, true, 3},
+      {"one star", 60, true, 1},
+      {"no star", 40, true, 0},
+      {"sound off", 100, false, 0},
+  };
+  const Effect& effects = *BasicBehaviour::effect.Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data::SetSound(c.sound);
+    Pencil& current = Carved(c.score);
+    int chords = 0;
+    int coins = 0;
+    struct Watch {
+      const engine::AudioSource* source;
+      int* starts;
+      bool playing = false;
+      float time = 0.0f;
+    };
+    Watch watches[] = {{effects.starSound.Get(), &chords}, {effects.moneySound.Get(), &coins}};
+    game->stage = Stage::Cut;
+    game->Next();
+    for (int frame = 0; frame < 360; ++frame) {
+      driver.Step();
+      for (Watch& w : watches) {
+        // A restart shows as the clip's clock going back.
+        if (w.source->isPlaying() && (!w.playing || w.source->time() <= w.time)) {
+          ++*w.starts;
+        }
+        w.playing = w.source->isPlaying();
+        w.time = w.source->time();
+      }
+    }
+    EXPECT_EQ(stage->thresholdIndex, c.score >= 90 ? 3 : c.score >= 50 ? 1 : 0);
+    EXPECT_EQ(chords, c.chords);
+    EXPECT_GE(coins, c.chords) << "the coin still rings with every star";
+    stage->ResetProgress();
+    engine::Destroy(current.gameObject());
+    RunFor(0.1f);
+  }
+  Data::SetSound(true);
 }
 
 // Leaving by Finish: a pass pays the score on the money's arrival, the bonus only at 100, saves
