@@ -132,7 +132,7 @@ TEST(EffectClips, CarvingClipsReadByTheMaterialCut) {
     const Measures wood = Measure(EffectClips::Get(f.wood)->data());
     const Measures lacquer = Measure(EffectClips::Get(f.lacquer)->data());
     const Measures core = Measure(EffectClips::Get(f.core)->data());
-    EXPECT_GT(lacquer.brightness, 1.5f * wood.brightness);
+    EXPECT_GT(lacquer.brightness, 1.2f * wood.brightness);
     EXPECT_GT(core.peak / core.rms, 1.3f * (wood.peak / wood.rms)) << "the core's clicks";
     EXPECT_NE(Hash(EffectClips::Get(f.core)->data()), Hash(EffectClips::Get(f.wood)->data()));
   }

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
@@ -101,31 +102,25 @@ TEST_F(FinishStageTest, EachLitStarRingsTheStarChordWithItsCoin) {
       {"no star", 40, true, 0},
       {"sound off", 100, false, 0},
   };
-  const Effect& effects = *BasicBehaviour::effect.Get();
+  Effect& effects = *BasicBehaviour::effect.Get();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Data::SetSound(c.sound);
     Pencil& current = Carved(c.score);
     int chords = 0;
     int coins = 0;
-    struct Watch {
-      const engine::AudioSource* source;
-      int* starts;
-      bool playing = false;
-      float time = 0.0f;
-    };
-    Watch watches[] = {{effects.starSound.Get(), &chords}, {effects.moneySound.Get(), &coins}};
     game->stage = Stage::Cut;
     game->Next();
     for (int frame = 0; frame < 360; ++frame) {
       driver.Step();
-      for (Watch& w : watches) {
-        // A restart shows as the clip's clock going back.
-        if (w.source->isPlaying() && (!w.playing || w.source->time() <= w.time)) {
-          ++*w.starts;
+      // Heard and silenced each frame, so that every start counts once; a star lights at most
+      // once a frame.
+      for (auto [source, starts] : {std::pair{effects.starSound.Get(), &chords},
+                                    std::pair{effects.moneySound.Get(), &coins}}) {
+        if (source->isPlaying()) {
+          ++*starts;
+          source->Stop();
         }
-        w.playing = w.source->isPlaying();
-        w.time = w.source->time();
       }
     }
     EXPECT_EQ(stage->thresholdIndex, c.score >= 90 ? 3 : c.score >= 50 ? 1 : 0);
