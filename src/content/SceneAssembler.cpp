@@ -150,8 +150,15 @@ void BuildEffects() {
   effect.moneySound = sound("money", false);
   effect.breakSound = sound("break", false);
   effect.confettiSound = sound("confetti", false);
+  effect.starSound = sound("star", false);
+  effect.boxSound = sound("box", false);
   effect.turnCarveSound = sound("turn", true);
   effect.sideCarveSound = sound("flat", true);
+  // In CraftableType's order: lacquer, wood, core.
+  effect.turnClips = {EffectClips::Get("turnLacquer"), EffectClips::Get("turn"),
+                      EffectClips::Get("turnCore")};
+  effect.sideClips = {EffectClips::Get("flatLacquer"), EffectClips::Get("flat"),
+                      EffectClips::Get("flatCore")};
 
   // Dust is emitted a grain at a time where a cutter bites; the rest play as bursts.
   const auto particles = [&object](const char* name, glm::vec4 color, float size, float lifetime,

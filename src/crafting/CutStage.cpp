@@ -215,15 +215,22 @@ void CutStage::Update() {
   }
 
   float width = 0.0f;
+  float widest = 0.0f;
+  CraftableType material = CraftableType::Wood;  // the part most of the cut went through
   for (const auto& part : played->parts) {
     if (Craftable* carved = part.Get()) {
-      width += carved->Cut(*blade, turn);
+      const float cut = carved->Cut(*blade, turn);
+      width += cut;
+      if (cut > widest) {
+        widest = cut;
+        material = carved->type;
+      }
     }
   }
   if (Effect* effects = Effects()) {
     const bool flat = Flat(*blade);
     if (width > 0.0f) {
-      flat ? effects->SideCarve(width) : effects->TurnCarve(width);
+      flat ? effects->SideCarve(width, material) : effects->TurnCarve(width, material);
     } else {
       flat ? effects->SideCarveStop(false) : effects->TurnCarveStop(false);
     }

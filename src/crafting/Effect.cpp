@@ -54,15 +54,26 @@ void UseMaterial(const engine::Ref<engine::ParticleSystem>& particles,
   }
 }
 
-// Keeps a looping carving sound going at the pitch, resuming it where a pause held it, and
-// moves its stop time on by `runOn` seconds so that it does not stutter between frames. With
-// sound off nothing starts and the stop time stays.
-void KeepCarving(const engine::Ref<engine::AudioSource>& sound, float pitch, float& stopTime,
+const std::shared_ptr<engine::AudioClip>& ClipFor(
+    const std::array<std::shared_ptr<engine::AudioClip>, 3>& clips, CraftableType material) {
+  return clips[static_cast<std::size_t>(material)];
+}
+
+// Keeps a looping carving sound going at the pitch in the clip given (if any), resuming it where a
+// pause held it, and moves its stop time on by `runOn` seconds so that it does not stutter between
+// frames. With sound off nothing starts and the stop time stays.
+void KeepCarving(const engine::Ref<engine::AudioSource>& sound,
+                 const std::shared_ptr<engine::AudioClip>& clip, float pitch, float& stopTime,
                  float runOn) {
   if (!Data::sound()) {
     return;
   }
   if (engine::AudioSource* source = sound.Get()) {
+    // Another material: its own clip from the start, since a paused voice holds the old one.
+    if (clip && source->clip != clip) {
+      source->clip = clip;
+      source->Stop();
+    }
     source->SetPitch(pitch);
     if (!source->isPlaying()) {
       source->UnPause();
@@ -106,6 +117,14 @@ void Effect::Money() {
 void Effect::Break() {
   MediumVibro();
   PlaySound(breakSound);
+}
+
+void Effect::Star() {
+  PlaySound(starSound);
+}
+
+void Effect::Box() {
+  PlaySound(boxSound);
 }
 
 void Effect::Puff(glm::vec3 position) {
@@ -236,12 +255,14 @@ void Effect::RodDust(glm::vec3 position, float shift) {
   system->Emit(emit, 1);
 }
 
-void Effect::TurnCarve(float width) {
-  KeepCarving(turnCarveSound, 1.3f - width / 20.0f, stopTurnCarve, 0.1f);
+void Effect::TurnCarve(float width, CraftableType material) {
+  KeepCarving(turnCarveSound, ClipFor(turnClips, material), 1.3f - width / 20.0f, stopTurnCarve,
+              0.1f);
 }
 
-void Effect::SideCarve(float width) {
-  KeepCarving(sideCarveSound, 1.4f - width / 40.0f, stopSideCarve, 0.15f);
+void Effect::SideCarve(float width, CraftableType material) {
+  KeepCarving(sideCarveSound, ClipFor(sideClips, material), 1.4f - width / 40.0f, stopSideCarve,
+              0.15f);
 }
 
 void Effect::TurnCarveStop(bool force) {

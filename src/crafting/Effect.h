@@ -13,6 +13,7 @@
 #include "game/BasicBehaviour.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
 class Material;
 }  // namespace engine
@@ -39,6 +40,13 @@ class Effect : public engine::Cloneable<Effect, BasicBehaviour> {
   engine::Ref<engine::AudioSource> confettiSound;
   engine::Ref<engine::AudioSource> moneySound;
   engine::Ref<engine::AudioSource> breakSound;
+  engine::Ref<engine::AudioSource> starSound;
+  engine::Ref<engine::AudioSource> boxSound;
+
+  // The carving loops' clips by the material being cut, indexed by CraftableType; an empty entry
+  // keeps the clip the source has.
+  std::array<std::shared_ptr<engine::AudioClip>, 3> turnClips;
+  std::array<std::shared_ptr<engine::AudioClip>, 3> sideClips;
 
   float lastVibro = 0.0f;
   float stopTurnCarve = 0.0f;  // the carving sounds may pause after these
@@ -53,6 +61,9 @@ class Effect : public engine::Cloneable<Effect, BasicBehaviour> {
   void Click();
   void Money();
   void Break();
+  // Sounds only: the moments that play them already pulse through Money or a confetti.
+  void Star();
+  void Box();
   void Puff(glm::vec3 position);
   void GlowShow();
   void GlowHide();
@@ -72,9 +83,10 @@ class Effect : public engine::Cloneable<Effect, BasicBehaviour> {
   // shift: the carved ring's position along the part, which picks the band colour.
   void RodDust(glm::vec3 position, float shift);
 
-  // width: the summed carved width of this frame; a wider cut lowers the pitch.
-  void TurnCarve(float width);
-  void SideCarve(float width);
+  // width: the summed carved width of this frame; a wider cut lowers the pitch. material: what
+  // most of that width went through, which picks the clip.
+  void TurnCarve(float width, CraftableType material);
+  void SideCarve(float width, CraftableType material);
   void TurnCarveStop(bool force);
   void SideCarveStop(bool force);
 

@@ -203,12 +203,47 @@ Samples Box() {
 constexpr float kLoopSeconds = 1.0f;
 constexpr float kOverlapSeconds = 0.05f;
 
-Samples Turn() {
+// How a material sounds under the blade: the noise that is shaved, where its body and its scrape
+// sit, and how much grit crackles over it (sparse clicks, for the core).
+struct Timbre {
+  unsigned seed;
+  float bodyHz;
+  float scrapeHz;
+  float scrapeQ;
+  float grit;
+};
+// Wood a dry mid scrape, lacquer a higher, brighter one, the core low and gritty.
+constexpr Timbre kTurnWood{0x7E57u, 1400.0f, 700.0f, 1.2f, 0.0f};
+constexpr Timbre kTurnLacquer{0x7E58u, 5000.0f, 3200.0f, 1.4f, 0.0f};
+constexpr Timbre kTurnCore{0x7E59u, 500.0f, 260.0f, 1.0f, 2.5f};
+constexpr Timbre kFlatWood{0xF1A7u, 900.0f, 2400.0f, 2.0f, 0.0f};
+constexpr Timbre kFlatLacquer{0xF1A8u, 2000.0f, 4200.0f, 2.0f, 0.0f};
+constexpr Timbre kFlatCore{0xF1A9u, 150.0f, 600.0f, 1.5f, 2.5f};
+
+// Sparse clicks: each sample starts one with a small chance; they ring out quickly.
+class Grit {
+ public:
+  explicit Grit(unsigned seed) : noise_(seed) {}
+  float Next() {
+    if (noise_.Uniform(0.0f, 1.0f) < 0.002f) {
+      level_ = noise_.Uniform(0.5f, 1.0f) * (noise_.Next() < 0.0f ? -1.0f : 1.0f);
+    }
+    level_ *= 0.9f;
+    return level_;
+  }
+
+ private:
+  Noise noise_;
+  float level_ = 0.0f;
+};
+
+Samples Turn(const Timbre& timbre) {
   const int length = Frames(kLoopSeconds);
   Samples stream(static_cast<std::size_t>(length + Frames(kOverlapSeconds)));
-  Noise noise(0x7E57u);
-  Biquad body = LowPass(1400.0f, 0.7f);
-  Biquad shave = BandPass(700.0f, 1.2f);
+  Noise noise(timbre.seed);
+  Grit grit(timbre.seed ^ 0x5A5Au);
+  Biquad body = LowPass(timbre.bodyHz, 0.7f);
+  Biquad shave = BandPass(timbre.scrapeHz, timbre.scrapeQ);
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
     // Eight turns a second: the cut swells once per turn, and the spindle hums under it.
@@ -217,17 +252,22 @@ Samples Turn() {
                       0.15f * std::sin(kTwoPi * 330.0f * t);
     const float n = noise.Next();
     stream[i] = turn * (0.8f * body(n) + 1.2f * shave(n)) + 0.18f * hum;
+    if (timbre.grit > 0.0f) {
+      stream[i] += timbre.grit * turn * grit.Next();
+    }
   }
   return Synthesis::MakeLoop(stream, length, 0.5f);
 }
 
-Samples Flat() {
+// The flat face: a slower, rasping stroke of the same materials.
+Samples Flat(const Timbre& timbre) {
   const int length = Frames(kLoopSeconds);
   Samples stream(static_cast<std::size_t>(length + Frames(kOverlapSeconds)));
-  Noise noise(0xF1A7u);
-  Biquad high = HighPass(900.0f, 0.7f);
+  Noise noise(timbre.seed);
+  Grit grit(timbre.seed ^ 0x5A5Au);
+  Biquad high = HighPass(timbre.bodyHz, 0.7f);
   Biquad low = LowPass(5000.0f, 0.7f);
-  Biquad rasp = BandPass(2400.0f, 2.0f);
+  Biquad rasp = BandPass(timbre.scrapeHz, timbre.scrapeQ);
   Biquad roughness = LowPass(40.0f, 0.7f);
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const float t = Seconds(static_cast<int>(i));
@@ -236,8 +276,30 @@ Samples Flat() {
     const float flutter = 1.0f + 6.0f * roughness(noise.Next());
     const float n = low(high(noise.Next()));
     stream[i] = stroke * flutter * (0.6f * n + 1.4f * rasp(n));
+    if (timbre.grit > 0.0f) {
+      stream[i] += timbre.grit * stroke * grit.Next();
+    }
   }
   return Synthesis::MakeLoop(stream, length, 0.45f);
+}
+
+Samples TurnWood() {
+  return Turn(kTurnWood);
+}
+Samples TurnLacquer() {
+  return Turn(kTurnLacquer);
+}
+Samples TurnCore() {
+  return Turn(kTurnCore);
+}
+Samples FlatWood() {
+  return Flat(kFlatWood);
+}
+Samples FlatLacquer() {
+  return Flat(kFlatLacquer);
+}
+Samples FlatCore() {
+  return Flat(kFlatCore);
 }
 
 struct Recipe {
@@ -246,18 +308,26 @@ struct Recipe {
   bool loops;
 };
 
-constexpr std::array<Recipe, 8> kRecipes{{{"click", Click, false},
-                                          {"money", Money, false},
-                                          {"break", Break, false},
-                                          {"confetti", Confetti, false},
-                                          {"star", Star, false},
-                                          {"box", Box, false},
-                                          {"turn", Turn, true},
-                                          {"flat", Flat, true}}};
+constexpr std::array<Recipe, 12> kRecipes{{{"click", Click, false},
+                                           {"money", Money, false},
+                                           {"break", Break, false},
+                                           {"confetti", Confetti, false},
+                                           {"star", Star, false},
+                                           {"box", Box, false},
+                                           {"turn", TurnWood, true},
+                                           {"turnLacquer", TurnLacquer, true},
+                                           {"turnCore", TurnCore, true},
+                                           {"flat", FlatWood, true},
+                                           {"flatLacquer", FlatLacquer, true},
+                                           {"flatCore", FlatCore, true}}};
 
-constexpr std::array<std::string_view, kRecipes.size()> kNames{
-    kRecipes[0].name, kRecipes[1].name, kRecipes[2].name, kRecipes[3].name,
-    kRecipes[4].name, kRecipes[5].name, kRecipes[6].name, kRecipes[7].name};
+constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
+  std::array<std::string_view, kRecipes.size()> names{};
+  for (std::size_t i = 0; i < kRecipes.size(); ++i) {
+    names[i] = kRecipes[i].name;
+  }
+  return names;
+}();
 
 const Recipe* FindRecipe(std::string_view name) {
   const auto found = std::find_if(kRecipes.begin(), kRecipes.end(),

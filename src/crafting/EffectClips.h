@@ -13,7 +13,9 @@ class AudioClip;
 //   "click"    short soft tick                "money" bright two-note coin chime
 //   "break"    wood snap                      "confetti" pop followed by sparkles
 //   "star"     rising bell arpeggio           "box" lid knock and a rising sparkle
-//   "turn"     lathe turning (loop)           "flat" flat-face planing scrape (loop)
+//   "turn"     lathe turning wood (loop)      "flat" flat-face planing scrape of wood (loop)
+//   "turnLacquer", "flatLacquer"  the same through lacquer: higher and brighter (loops)
+//   "turnCore", "flatCore"        the same through the core: low noise with a gritty crackle
 // Every clip is mono at kSampleRate, peaks below full scale, starts and ends without a click, and
 // the loops wrap seamlessly. Synthesis is deterministic: the same clip every run.
 class EffectClips {

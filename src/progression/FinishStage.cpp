@@ -308,7 +308,10 @@ void FinishStage::ShowQuality(engine::Sequence& seq) {
 void FinishStage::QualityStep(int a) {
   const std::vector<int>& marks = thresholds();
   if (thresholdIndex < static_cast<int>(marks.size()) && a >= marks[thresholdIndex]) {
-    WithEffect([](Effect& e) { e.Money(); });
+    WithEffect([](Effect& e) {
+      e.Money();
+      e.Star();
+    });
     const std::size_t lit = static_cast<std::size_t>(thresholdIndex) + 1;
     for (std::size_t j = 0; j < std::min(lit, stars.size()); ++j) {
       engine::Image* star = stars[j].Get();

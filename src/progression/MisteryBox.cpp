@@ -144,6 +144,7 @@ engine::Tween MisteryBox::Open() {
   if (Effect* effects = effect.Get()) {
     effects->Puff(centre);
     effects->Money();
+    effects->Box();
   }
   for (const engine::Ref<engine::Rigidbody>& body : bodies) {
     if (engine::Rigidbody* part = body.Get()) {

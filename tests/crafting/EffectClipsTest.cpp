@@ -56,7 +56,7 @@ std::uint64_t Hash(std::span<const float> samples) {
 }
 
 TEST(EffectClips, EveryClipIsAudibleBelowFullScaleAndSoft) {
-  ASSERT_EQ(EffectClips::Names().size(), 8u);
+  ASSERT_EQ(EffectClips::Names().size(), 12u);
   for (std::string_view name : EffectClips::Names()) {
     SCOPED_TRACE(std::string(name));
     const auto clip = EffectClips::Get(name);
@@ -113,6 +113,28 @@ TEST(EffectClips, EveryRunSynthesisesTheSameSamples) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->samples(), clip.samples);
     EXPECT_EQ(Hash(made->data()), clip.hash);
+  }
+}
+
+// The carving loops read by material: lacquer brighter than wood, the core's grit crackling well
+// above its noise floor, and each of the three its own clip.
+TEST(EffectClips, CarvingClipsReadByTheMaterialCut) {
+  struct Family {
+    std::string_view wood, lacquer, core;
+  };
+  const Family families[] = {{"turn", "turnLacquer", "turnCore"},
+                             {"flat", "flatLacquer", "flatCore"}};
+  for (const Family& f : families) {
+    SCOPED_TRACE(std::string(f.wood));
+    for (std::string_view name : {f.wood, f.lacquer, f.core}) {
+      EXPECT_TRUE(EffectClips::Loops(name)) << name;
+    }
+    const Measures wood = Measure(EffectClips::Get(f.wood)->data());
+    const Measures lacquer = Measure(EffectClips::Get(f.lacquer)->data());
+    const Measures core = Measure(EffectClips::Get(f.core)->data());
+    EXPECT_GT(lacquer.brightness, 1.2f * wood.brightness);
+    EXPECT_GT(core.peak / core.rms, 1.3f * (wood.peak / wood.rms)) << "the core's clicks";
+    EXPECT_NE(Hash(EffectClips::Get(f.core)->data()), Hash(EffectClips::Get(f.wood)->data()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class EffectTest : public testing::Test {
     effect->moneySound = Sound("money", false);
     effect->breakSound = Sound("break", false);
     effect->confettiSound = Sound("confetti", false);
+    effect->starSound = Sound("star", false);
+    effect->boxSound = Sound("box", false);
     effect->turnCarveSound = Sound("turn", true);
     effect->sideCarveSound = Sound("flat", true);
     // Leave the clock clear of the throttle's start at 0.
@@ -169,11 +172,13 @@ TEST_F(EffectTest, WithSoundOffNothingStartsAndTheStopTimesStay) {
   effect->Money();
   effect->Break();
   effect->ConfettiGold();
-  effect->TurnCarve(1.0f);
-  effect->SideCarve(1.0f);
+  effect->Star();
+  effect->Box();
+  effect->TurnCarve(1.0f, CraftableType::Wood);
+  effect->SideCarve(1.0f, CraftableType::Wood);
   for (const auto* sound :
        {&effect->clickSound, &effect->moneySound, &effect->breakSound, &effect->confettiSound,
-        &effect->turnCarveSound, &effect->sideCarveSound}) {
+        &effect->starSound, &effect->boxSound, &effect->turnCarveSound, &effect->sideCarveSound}) {
     EXPECT_FALSE(sound->Get()->isPlaying()) << sound->Get()->name();
   }
   EXPECT_EQ(effect->stopTurnCarve, 0.0f);
@@ -188,8 +193,8 @@ TEST_F(EffectTest, AWiderCutLowersTheCarvingPitch) {
     float sidePitch;
   };
   for (const Case& c : {Case{0.0f, 1.3f, 1.4f}, Case{6.0f, 1.0f, 1.25f}, Case{2.0f, 1.2f, 1.35f}}) {
-    effect->TurnCarve(c.width);
-    effect->SideCarve(c.width);
+    effect->TurnCarve(c.width, CraftableType::Wood);
+    effect->SideCarve(c.width, CraftableType::Wood);
     EXPECT_FLOAT_EQ(effect->turnCarveSound.Get()->pitch(), c.turnPitch) << c.width;
     EXPECT_FLOAT_EQ(effect->sideCarveSound.Get()->pitch(), c.sidePitch) << c.width;
   }
@@ -205,10 +210,10 @@ TEST_F(EffectTest, CarvingSoundsRunOnBrieflyAfterTheLastCutAndResumeWhereTheyPau
     int runOnFrames;  // frames of 0.01 s the sound still plays after the last cut
   };
   const Case cases[] = {
-      {"turning", [](Effect& e, float w) { e.TurnCarve(w); },
+      {"turning", [](Effect& e, float w) { e.TurnCarve(w, CraftableType::Wood); },
        [](Effect& e, bool f) { e.TurnCarveStop(f); },
        [](Effect& e) { return e.turnCarveSound.Get(); }, 10},
-      {"flat face", [](Effect& e, float w) { e.SideCarve(w); },
+      {"flat face", [](Effect& e, float w) { e.SideCarve(w, CraftableType::Wood); },
        [](Effect& e, bool f) { e.SideCarveStop(f); },
        [](Effect& e) { return e.sideCarveSound.Get(); }, 15},
   };
@@ -231,6 +236,32 @@ TEST_F(EffectTest, CarvingSoundsRunOnBrieflyAfterTheLastCutAndResumeWhereTheyPau
     c.stop(*effect, true);
     EXPECT_FALSE(sound.isPlaying()) << "a forced stop pauses at once";
   }
+}
+
+// The carving loop takes the clip of the material being cut, at the pitch of the cut's width, and
+// restarts only when the material changes; with sound off the clip stays.
+TEST_F(EffectTest, CarvingPlaysTheClipOfTheMaterialCut) {
+  const std::array<std::string, 3> names{"turnLacquer", "turn", "turnCore"};
+  for (std::size_t m = 0; m < names.size(); ++m) {
+    effect->turnClips[m] = EffectClips::Get(names[m]);
+  }
+  engine::AudioSource& sound = *effect->turnCarveSound.Get();
+  effect->TurnCarve(2.0f, CraftableType::Color);
+  Wait(5);
+  effect->TurnCarve(2.0f, CraftableType::Color);
+  EXPECT_EQ(sound.clip, effect->turnClips[0]);
+  EXPECT_GT(sound.time(), 0.0f) << "the same material keeps the loop going";
+  EXPECT_FLOAT_EQ(sound.pitch(), 1.3f - 2.0f / 20.0f) << "the width still sets the pitch";
+  for (const CraftableType material : {CraftableType::Wood, CraftableType::Rod}) {
+    effect->TurnCarve(2.0f, material);
+    EXPECT_EQ(sound.clip, effect->turnClips[static_cast<std::size_t>(material)]);
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_EQ(sound.time(), 0.0f) << "another material starts its own clip";
+  }
+  Data::SetSound(false);
+  effect->TurnCarve(2.0f, CraftableType::Color);
+  EXPECT_EQ(sound.clip, effect->turnClips[2]);
+  Data::SetSound(true);
 }
 
 TEST_F(EffectTest, BandedCoreDustTakesTheColourOfTheBandBeingCut) {

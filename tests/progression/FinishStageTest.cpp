@@ -1,9 +1,12 @@
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
 #include "crafting/Craftable.h"
+#include "crafting/Effect.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -82,6 +85,52 @@ TEST_F(FinishStageTest, TheIntroCountsFillsAndLightsAsTheScoreEarns) {
     engine::Destroy(current.gameObject());
     RunFor(0.1f);
   }
+}
+
+// Each star that lights rings the star chord once, beside the coin it always played; with the
+// sound switched off neither rings.
+TEST_F(FinishStageTest, EachLitStarRingsTheStarChordWithItsCoin) {
+  struct Case {
+    const char* name;
+    int score;
+    bool sound;
+    int chords;
+  };
+  const Case cases[] = {
+      {"three stars", 100, true, 3},
+      {"one star", 60, true, 1},
+      {"no star", 40, true, 0},
+      {"sound off", 100, false, 0},
+  };
+  Effect& effects = *BasicBehaviour::effect.Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data::SetSound(c.sound);
+    Pencil& current = Carved(c.score);
+    int chords = 0;
+    int coins = 0;
+    game->stage = Stage::Cut;
+    game->Next();
+    for (int frame = 0; frame < 360; ++frame) {
+      driver.Step();
+      // Heard and silenced each frame, so that every start counts once; a star lights at most
+      // once a frame.
+      for (auto [source, starts] : {std::pair{effects.starSound.Get(), &chords},
+                                    std::pair{effects.moneySound.Get(), &coins}}) {
+        if (source->isPlaying()) {
+          ++*starts;
+          source->Stop();
+        }
+      }
+    }
+    EXPECT_EQ(stage->thresholdIndex, c.score >= 90 ? 3 : c.score >= 50 ? 1 : 0);
+    EXPECT_EQ(chords, c.chords);
+    EXPECT_GE(coins, c.chords) << "the coin still rings with every star";
+    stage->ResetProgress();
+    engine::Destroy(current.gameObject());
+    RunFor(0.1f);
+  }
+  Data::SetSound(true);
 }
 
 // Leaving by Finish: a pass pays the score on the money's arrival, the bonus only at 100, saves

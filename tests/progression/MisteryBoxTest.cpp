@@ -13,6 +13,8 @@
 #include "content/ContentFolder.h"
 #include "content/ContentLoader.h"
 #include "content/SceneAssembler.h"
+#include "crafting/Effect.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -117,9 +119,13 @@ TEST_F(MisteryBoxTest, OpeningBurstsTheChestAndAwardsTheOneLockedBadgeThenTheShe
   for (const auto& body : box->bodies) {
     before.push_back(glm::distance(body.Get()->transform().position(), centre));
   }
+  const Effect& effects = *BasicBehaviour::effect.Get();
+  ASSERT_FALSE(effects.boxSound.Get()->isPlaying());
   shelf->UnlockMistery();
   EXPECT_FALSE(box->unlockButton.Get()->gameObject().activeSelf());
   EXPECT_FALSE(box->loseButton.Get()->gameObject().activeSelf());
+  EXPECT_TRUE(effects.boxSound.Get()->isPlaying()) << "the lid's knock rings as the chest bursts";
+  EXPECT_TRUE(effects.moneySound.Get()->isPlaying()) << "beside the coin it always rang";
   driver.StepSeconds(0.5);
   for (std::size_t i = 0; i < box->bodies.size(); ++i) {
     engine::Rigidbody& part = *box->bodies[i].Get();
