@@ -8,17 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RuntimePermissions.h"
@@ -28,7 +20,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Cheats.h"
-#include "game/Data.h"
 #include "game/Game.h"
 #include "game/QuitGame.h"
 #include "game/Rate.h"

@@ -6,20 +6,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "crafting/Pencil.h"
 #include "desktop/AdOverlay.h"
 #include "desktop/DesktopPlugin.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/RuntimePermissions.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
