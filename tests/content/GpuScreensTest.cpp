@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
 #include "game/Accessibility.h"
@@ -46,6 +48,8 @@ struct Display {
   ScreenAudit::SafeArea safeArea;
   bool pictures;  // the one display whose pictures go to docs/screens
 };
+
+constexpr std::uint64_t kPictureSeed = 20261225;
 
 constexpr Display kDisplays[] = {
     {"Phone9x16", 540, 960, {50.0f, 30.0f}, true},
@@ -121,7 +125,9 @@ class GpuScreens : public OffscreenTest, public testing::WithParamInterface<Disp
     // which forgets the input source.
     engine::Input::SetSource(&script);
     script.ScreenSize(engine::Time::frameCount() + 1, GetParam().width, GetParam().height);
-    // The templates live in the scene, so each round loads its own.
+    // The templates live in the scene, so each round loads its own; one seed per round draws the
+    // same mystery prize and particles, so a picture changes only when the screen does.
+    engine::Random::SetSeed(kPictureSeed);
     const LoadedContent content = ContentLoader::Load(AssetsFolder());
     const GameScene scene = SceneAssembler::Build(content, language.language);
     Game& game = *scene.game.Get();
