@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -99,17 +100,18 @@ void UpdatePointersOver(glm::vec2 mouse, const Graphic* mouseHit) {
 void UiSystem::Visit(const GameObject& object, const UiFrame& frame, float scale,
                      int sortingOrder) {
   State& s = state();
-  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+  // Component 0 is the object's Transform, which plays no part here.
+  for (std::size_t i = 1; i < object.componentCount(); ++i) {
     Component& component = object.GetComponentAt(i);
-    if (auto* selectable = dynamic_cast<Selectable*>(&component); selectable != nullptr) {
+    if (auto* selectable = ComponentCast<Selectable>(&component); selectable != nullptr) {
       selectable->Refresh();
-    } else if (auto* graphic = dynamic_cast<Graphic*>(&component); graphic != nullptr) {
+    } else if (auto* graphic = ComponentCast<Graphic>(&component); graphic != nullptr) {
       if (graphic->isActiveAndEnabled()) {
         graphic->frame_ = frame;
         graphic->canvasScale_ = scale;
         s.entries.push_back({graphic, sortingOrder});
       }
-    } else if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(&component);
+    } else if (auto* group = ComponentCast<HorizontalLayoutGroup>(&component);
                group != nullptr && group->isActiveAndEnabled()) {
       group->Arrange(frame.rect);
     }
