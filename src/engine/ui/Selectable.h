@@ -38,7 +38,7 @@ class Selectable : public Behaviour {
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // The pointer went down on this control and has not come up yet.
   bool IsPressed() const;
-  // The scale its visuals are drawn at now, as of the last UI pass.
+  // The scale its visuals are drawn at now, for the press as the last UI pass saw it.
   float pressScale() const;
 
  protected:
