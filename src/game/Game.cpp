@@ -76,11 +76,11 @@ Game::Game() {
 }
 
 int Game::level() {
-  return Data::set() * 10 + Data::pencil();
+  return LevelOf(Data::set(), Data::pencil());
 }
 
 bool Game::isTutorial() {
-  return level() < 10;
+  return IsTutorialLevel(level());
 }
 
 void Game::Awake() {
