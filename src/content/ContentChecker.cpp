@@ -98,6 +98,7 @@ class Checker {
     for (std::size_t s = 0; s < content_.sets.size(); ++s) {
       CheckSet(content_.sets[s], static_cast<int>(s));
     }
+    CheckBodiesAgree();
     CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
@@ -360,6 +361,46 @@ class Checker {
     }
     if (CutLimits::AboveBreakHeight(cutter.offset.y, 0.0f)) {
       Add(file, where, "the target lies above the pencil's axis: reaching it breaks the pencil");
+    }
+  }
+
+  // A round's pencil keeps its own parts (their counts, ring spacing and placement, and the
+  // target crafted with them) but takes its meshes from the colour variant the player picks, and
+  // the carousel offers every set's variants for every pencil. So every body a set uses must
+  // match the others part by part, or the meshes would not hold the rings the pencil carves and
+  // scores.
+  void CheckBodiesAgree() {
+    const BodyDefinition* first = nullptr;
+    std::string firstSet;
+    std::set<std::string> checked;
+    for (const SetDefinition& set : content_.sets) {
+      const BodyDefinition* body = content_.FindBody(set.body);
+      if (body == nullptr || body->parts.empty()) {
+        continue;
+      }
+      if (first == nullptr) {
+        first = body;
+        firstSet = set.name;
+        continue;
+      }
+      if (body == first || !checked.insert(body->name).second) {
+        continue;
+      }
+      const std::size_t shared = std::min(body->parts.size(), first->parts.size());
+      for (std::size_t i = 0; i < shared; ++i) {
+        const PartDefinition& part = body->parts[i];
+        const PartDefinition& other = first->parts[i];
+        if (part.count == other.count && part.size.x == other.size.x &&
+            part.bottom == other.bottom) {
+          continue;
+        }
+        Add(body->file, "body " + body->name + ", part #" + std::to_string(i + 1),
+            fmt::format("count {} × {}, size.x {} and bottom {} must match body {} (set {}: {} × "
+                        "{}, {}, {}): a pencil is carved from any set's colour variant, whose "
+                        "part meshes must hold the pencil's own rings",
+                        part.count.x, part.count.y, part.size.x, part.bottom, first->name, firstSet,
+                        other.count.x, other.count.y, other.size.x, other.bottom));
+      }
     }
   }
 
