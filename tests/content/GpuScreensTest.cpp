@@ -1,8 +1,6 @@
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -15,14 +13,11 @@
 #include "crafting/CutStage.h"
 #include "desktop/AdOverlay.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
 #include "game/Accessibility.h"
 #include "game/Cheats.h"
 #include "game/Data.h"
@@ -36,6 +31,7 @@
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
 #include "protection/RuntimePermissions.h"
+#include "support/OffscreenTest.h"
 
 namespace {
 
@@ -69,35 +65,15 @@ constexpr Language kLanguages[] = {
     {"ru", engine::SystemLanguage::Russian},
 };
 
-fs::path ScreensFolder() {
-  return AssetsFolder().parent_path() / "docs" / "screens";
-}
-
 // Every screen of the game in turn, drawn offscreen on one display in one language; each is
 // audited (GL errors, clipped and overlapping rectangles, overflowing texts) once it has settled.
-class GpuScreens : public testing::TestWithParam<Display> {
+class GpuScreens : public OffscreenTest, public testing::WithParamInterface<Display> {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no display";
-    }
-    engine::Loop::Reset();
-    Data::Clear();
-    const Display& display = GetParam();
-    runtime = std::make_unique<engine::Runtime>(
-        engine::Runtime::Options{.mode = engine::Runtime::Mode::Offscreen,
-                                 .width = display.width,
-                                 .height = display.height,
-                                 .samples = 0});
-    if (runtime->headless()) {
-      GTEST_SKIP() << "no GL context";
-    }
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    runtime.reset();
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
+    StartRuntime({.mode = engine::Runtime::Mode::Offscreen,
+                  .width = GetParam().width,
+                  .height = GetParam().height,
+                  .samples = 0});
   }
 
   // Game time at 20 frames a second, which settles every tween the screens run in few frames;
@@ -232,8 +208,6 @@ class GpuScreens : public testing::TestWithParam<Display> {
     Data::Clear();
   }
 
-  engine::ScriptedInput script;
-  std::unique_ptr<engine::Runtime> runtime;
   int glErrors = 0;
   std::map<std::string, std::pair<float, std::string>> longest;
 };
