@@ -225,12 +225,19 @@ TEST_F(RoundSceneTest, TheStagesControlsStayClearOfTheDesktopBanner) {
   const engine::GameObject* banner = engine::GameObject::Find("DesktopAdBanner");
   ASSERT_NE(banner, nullptr) << "the banner shows once the ads are set up";
   const auto& strip = *banner->GetComponentInChildren<engine::Image>();
-  // Portrait phones from 9:21 to a 3:4 tablet.
-  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2520),
-                                  glm::ivec2(1080, 1920), glm::ivec2(1536, 2048)}) {
+  const engine::Canvas& screenCanvas = *engine::Canvas::RootOf(Element("Play").transform());
+  const float keptClear = content.definitions.layout.bannerHeight;
+  // Portrait phones from 9:21 to a 3:4 tablet, then desktop windows: landscape, wide and nearly
+  // square.
+  for (const glm::ivec2 screen :
+       {glm::ivec2(540, 960), glm::ivec2(1080, 2520), glm::ivec2(1080, 1920),
+        glm::ivec2(1536, 2048), glm::ivec2(1920, 1080), glm::ivec2(1280, 720),
+        glm::ivec2(2560, 1080), glm::ivec2(1280, 1024)}) {
     script.ScreenSize(engine::Time::frameCount() + 1, screen.x, screen.y);
     driver.Step();
     const float top = ScreenRect(strip).max.y;
+    EXPECT_LE(top, keptClear * screenCanvas.scaleFactor() + 1e-3f)
+        << "the banner fits the height kept clear for it on " << screen.x << "x" << screen.y;
     for (const char* control : {"Play", "Mistery open", "Mistery later", "Choose", "Unlock",
                                 "Get money", "Repair", "Factor", "Retry", "Finish"}) {
       EXPECT_GT(ScreenRect(*Element(control).GetComponent<engine::RectTransform>()).min.y, top)
