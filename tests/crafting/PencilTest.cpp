@@ -199,7 +199,8 @@ TEST_F(PencilTest, AFileSavedWithFewerVerticesPerRingIsReadAroundEachRing) {
     for (int i = 0; i < kRings; ++i) {
       const float r = i == 0 || i == kRings - 1 ? 0.0f : radius(i, j);
       old[static_cast<std::size_t>(i + j * kRings)] =
-          model.turns[static_cast<std::size_t>(2 * j)] * glm::vec3(0.1f * i, -r, 0.0f);
+          model.turns[static_cast<std::size_t>(2 * j)] *
+          glm::vec3(0.1f * static_cast<float>(i), -r, 0.0f);
     }
   }
   const std::vector<std::span<const glm::vec3>> blocks(3, std::span<const glm::vec3>(old));
@@ -219,7 +220,7 @@ TEST_F(PencilTest, AFileSavedWithFewerVerticesPerRingIsReadAroundEachRing) {
             j % 2 == 0 ? radius(i, j / 2) : (radius(i, j / 2) + radius(i, (j / 2 + 1) % kOld)) / 2;
         EXPECT_NEAR(part.GetRange(i, j), expected, 1e-5f) << "ring " << i << ", angle " << j;
         const glm::vec3 v = part.GetVertices()[static_cast<std::size_t>(part.I(i, j))];
-        EXPECT_NEAR(v.x, 0.1f * i, 1e-5f);
+        EXPECT_NEAR(v.x, 0.1f * static_cast<float>(i), 1e-5f);
         // On its own angle's ray.
         const glm::vec3 ray = part.radiuses[static_cast<std::size_t>(j)];
         EXPECT_NEAR(glm::dot(glm::vec2(v.y, v.z), glm::vec2(ray.y, ray.z)), expected, 1e-5f);
