@@ -7,14 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "E2eFixture.h"
 #include "crafting/Craftable.h"
 #include "crafting/PencilFile.h"
 #include "engine/platform/PreferenceStore.h"
+#include "progression/PencilStage.h"
 
 namespace {
 
@@ -94,6 +95,18 @@ class Program {
     const std::size_t at = output_.rfind("balance ");
     return at == std::string::npos ? otherwise : std::atoi(output_.c_str() + at + 8);
   }
+  // What the player set out to pay for colours after the last completed round (all of it when
+  // `sinceLastRound` is false): each purchase is written before the game takes the money.
+  int Spent(bool sinceLastRound) const {
+    static constexpr std::string_view kBuys = "buys a colour for ";
+    const std::size_t last = output_.rfind("balance ");
+    std::size_t at = sinceLastRound && last != std::string::npos ? last : 0;
+    int spent = 0;
+    for (at = output_.find(kBuys, at); at != std::string::npos; at = output_.find(kBuys, at + 1)) {
+      spent += std::atoi(output_.c_str() + at + kBuys.size());
+    }
+    return spent;
+  }
   int Count(const char* word) const {
     int count = 0;
     for (std::size_t at = output_.find(word); at != std::string::npos;
@@ -122,41 +135,54 @@ class KillRestartTest : public E2eTest {
     engine::PreferenceStore::Close();
   }
 
-  // Bytes of a whole saved file for each shelf pencil, by file name.
-  std::map<std::string, std::size_t> WholeSizes() {
-    std::map<std::string, std::size_t> sizes;
+  // The shelf pencils' file names, and the bytes of a whole saved file by set: a pencil carved
+  // in a colour takes the cross-section of that colour's set, and its file that set's size.
+  struct SavedFiles {
+    std::vector<std::string> names;
+    std::vector<std::size_t> sizes;
+  };
+  SavedFiles WholeSizes() {
+    SavedFiles files;
     const LoadedContent content = ContentLoader::Load(assets_);
     for (const SetTemplate& set : content.templates.sets) {
+      const Pencil& basic = *set.basicPencil.Get();
+      const int vertices = basic.parts.front().Get()->verticesCount();
+      files.sizes.push_back(basic.parts.size() * 12u * vertices + 12u);
       for (const auto& reference : set.pencils) {
-        const Pencil& pencil = *reference.Get();
-        const int vertices = pencil.parts.front().Get()->verticesCount();
-        sizes[pencil.gameObject().name()] = pencil.parts.size() * 12u * vertices + 12u;
+        files.names.push_back(reference.Get()->gameObject().name());
       }
     }
     engine::Loop::Reset();
-    return sizes;
+    return files;
   }
 
   // What a killed run left: the store opens as it was (nothing moved aside), every pencil file is
-  // whole, and each pencil marked unlocked has its file.
-  void ExpectSound(const std::filesystem::path& folder,
-                   const std::map<std::string, std::size_t>& whole, int& unlocked) {
+  // whole for the colour it says it was carved in, and each pencil marked unlocked has its file.
+  void ExpectSound(const std::filesystem::path& folder, const SavedFiles& whole, int& unlocked) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
           << entry.path().filename() << ": the store was damaged";
     }
     engine::PreferenceStore::Open(folder / engine::PreferenceStore::kFileName);
     unlocked = 0;
-    for (const auto& [name, size] : whole) {
+    for (const std::string& name : whole.names) {
       const std::filesystem::path file = folder / "Pencils" / name;
-      const bool saved = std::filesystem::exists(file);
-      if (saved) {
-        EXPECT_EQ(std::filesystem::file_size(file), size) << name << " is half-written";
+      const auto bytes = engine::Files::ReadAllBytes(file);
+      if (bytes) {
+        // The shape, score and badge close the file; a file cut short ends elsewhere.
+        std::int32_t shape = -1;
+        if (bytes->size() >= 12u) {
+          std::memcpy(&shape, bytes->data() + bytes->size() - 12u, sizeof shape);
+        }
+        const std::size_t set = static_cast<std::size_t>(shape) / PencilStage::colorsPerSet;
+        ASSERT_TRUE(shape >= 0 && set < whole.sizes.size())
+            << name << " is half-written: it names no colour (" << shape << ")";
+        EXPECT_EQ(bytes->size(), whole.sizes[set]) << name << " is half-written";
       }
       if (engine::PreferenceStore::GetInt(std::string(Data::version) + Data::PencilKey(name)) ==
           1) {
         ++unlocked;
-        EXPECT_TRUE(saved) << name << " is unlocked without its carving";
+        EXPECT_TRUE(bytes.has_value()) << name << " is unlocked without its carving";
       }
     }
     engine::PreferenceStore::Close();
@@ -170,11 +196,12 @@ class KillRestartTest : public E2eTest {
 // rounds it completed, and comes back to the shelf to begin another round.
 TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted) {
   const std::filesystem::path folder = Folder("player");
-  const std::map<std::string, std::size_t> whole = WholeSizes();
+  const SavedFiles whole = WholeSizes();
 
   // How long a clean start takes to reach the shelf and a round to finish, on this machine.
   Seconds toShelf{0.0};
   Seconds round{0.0};
+  int spent = 0;
   {
     const auto began = std::chrono::steady_clock::now();
     Program first(folder, 1);
@@ -189,28 +216,35 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
     round = std::chrono::steady_clock::now() - began - toShelf;
     ASSERT_EQ(first.Wait(), 0) << "a clean run plays its round and ends";
     ASSERT_EQ(first.Count("done"), 1);
+    spent = first.Spent(false);
   }
   int completed = 1;
   int unlocked = 0;
   ASSERT_NO_FATAL_FAILURE(ExpectSound(folder, whole, unlocked));
   int balance = 0;
   ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, balance));
-  ASSERT_GT(balance, 1000) << "a round pays";
+  ASSERT_GT(balance, 1000 - spent) << "a round pays";
 
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> moment(0.0, 1.0);
   int exact = 0;
+  int lateKills = 0;
+  int reached = 0;
   for (int run = 0; run < 50; ++run) {
-    // One kill in five during the start-up, the others anywhere in the next three rounds.
+    // One kill in five during the start-up, the others anywhere in the two rounds that follow
+    // (shelf, colours, lathe, result, and back to the shelf), so that about half the lives
+    // complete a round and the progress grows from one life to the next.
     const double at = moment(random);
     const Seconds killAt =
-        at < 0.2 ? toShelf * (at / 0.2) : toShelf + 3.0 * round * ((at - 0.2) / 0.8);
+        at < 0.2 ? toShelf * (at / 0.2) : toShelf + 2.0 * round * ((at - 0.2) / 0.8);
     Program program(folder, 1000);
     program.ReadFor(killAt);
     program.Kill();
-    // Well past the time a start took, whatever else the machine is doing meanwhile.
-    if (killAt > 3.0 * toShelf + Seconds(1.0)) {
-      EXPECT_GE(program.Count("begins"), 1) << "run " << run << " never reached the shelf";
+    // Past half as long again as a start took, a restart has reached the shelf unless the
+    // machine was much busier than when the start was timed.
+    if (killAt > 1.5 * toShelf) {
+      ++lateKills;
+      reached += program.Count("begins") >= 1 ? 1 : 0;
     }
     completed += program.Count("done");
     const int shown = program.LastBalance(balance);
@@ -218,18 +252,21 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
     int stored = 0;
     ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, stored));
     // The balance of the last round completed, or more by the part of a payout that had landed
-    // when the kill came (a payout lands in steps: the score, the bonus).
-    EXPECT_GE(stored, shown) << "run " << run;
+    // when the kill came (a payout lands in steps: the score, the bonus), less what a colour
+    // bought since took at once.
+    EXPECT_GE(stored, shown - program.Spent(true)) << "run " << run;
     EXPECT_LE(stored, shown + kMostARoundPays) << "run " << run;
     exact += stored == shown ? 1 : 0;
     balance = stored;
   }
+  EXPECT_GE(2 * reached, lateKills) << "most restarts killed late had reached the shelf";
   Program last(folder, 1);
   last.ReadFor(Seconds(120));
   EXPECT_EQ(last.Wait(), 0);
   EXPECT_EQ(last.Count("begins"), 1) << "the last restart reaches the shelf";
   std::printf(
-      "50 kills: start to shelf %.2f s, a round %.2f s, %d rounds completed, %d pencils "
-      "unlocked, %d kills left exactly the last round's balance\n",
-      toShelf.count(), round.count(), completed, unlocked, exact);
+      "50 kills: start to shelf %.2f s, a round %.2f s, %d of %d restarts killed late had "
+      "reached the shelf, %d rounds completed, %d pencils unlocked, %d kills left exactly the "
+      "last round's balance\n",
+      toShelf.count(), round.count(), reached, lateKills, completed, unlocked, exact);
 }
