@@ -40,7 +40,8 @@ class Autoplay final : public engine::InputSource {
     // On the shelf, before Play: open the badges, and on the shop tab buy one badge after the
     // other, cheapest first, until one costs more than the balance.
     bool buyBadges = false;
-    // On the carousel: turn the ring to the cheapest colour whose price shows, and buy it.
+    // On the carousel: turn the ring to the cheapest colour whose price shows and buy it, or
+    // leave it when the money offer shows in place of the buy button.
     bool buyColour = false;
   };
 
@@ -133,6 +134,7 @@ class Autoplay final : public engine::InputSource {
   static std::vector<PriceTag> PriceTags();
   // The leftmost cell of the badges on show whose price shows.
   static const engine::Toggle* BadgeOnSale();
+  // Notes the purchase of what `price_` was read from, with the balance shown now.
   void Bought(Purchase::Item item, bool bought);
   // Taps the middle of the control after it has stood still for a moment; true once tapped.
   bool TapWhenSteady(std::string_view name);
