@@ -5,9 +5,6 @@
 // dragging the pencil round from side to side.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,7 +25,7 @@
 #include "game/Set.h"
 #include "progression/FinishStage.h"
 #include "protection/PrivacyPolicy.h"
-#include "support/AllocationCounter.h"
+#include "support/FrameTimes.h"
 #include "support/TemporaryStore.h"
 
 namespace {
@@ -64,82 +61,57 @@ class Finger final : public engine::InputSource {
   bool touching_ = false;
 };
 
+// The shelf's first pencil carried to the end of the lathe with a perfect score (it has no target,
+// so scoring keeps the score it was given), then the controller's step into the Finish stage: on
+// a preference store of the run's own, with the finger as the input source. Everything is put back
+// when it goes.
 struct Round {
+  bench::TemporaryStore store;
+  Finger finger;
+  engine::HeadlessDriver driver;
   LoadedContent content;
   GameScene scene;
   Game* game = nullptr;
   FinishStage* stage = nullptr;
   Pencil* pencil = nullptr;
-};
 
-// The shelf's first pencil carried to the end of the lathe with a perfect score (it has no target,
-// so scoring keeps the score it was given), then the controller's step into the Finish stage.
-void Enter(Round& round, engine::HeadlessDriver& driver) {
-  engine::Log::SetEnabled(false);
-  round.content = ContentLoader::Load(PENCILS_SOURCE_ASSETS);
-  round.scene = SceneAssembler::Build(round.content);
-  round.game = round.scene.game.Get();
-  round.stage = round.game->finishStage.Get();
-  driver.Step(60);
-  // The start-up's consent dialog would take the finger; put aside, it starts nothing further.
-  round.game->privacyPolicy.Get()->gameObject().SetActive(false);
-  Data::SetSet(0);
-  Data::SetPencil(0);
-  round.pencil = &engine::Instantiate(*round.game->sets()[0].Get()->pencils[0].Get());
-  round.pencil->gameObject().SetActive(true);
-  round.pencil->targetFilter = nullptr;
-  round.pencil->score = 100;
-  BasicBehaviour::pencil = *round.pencil;
-  round.game->stage = Stage::Cut;
-  round.game->Next();
-}
-
-struct FrameStats {
-  std::vector<double> times;
-  long frames = 0;
-  long allocated = 0;
-
-  FrameStats() { times.reserve(1 << 20); }
-
-  void Time(engine::HeadlessDriver& driver) {
-    const long first = bench::AllocationCount();
-    const auto began = std::chrono::steady_clock::now();
-    driver.Step();
-    const auto ended = std::chrono::steady_clock::now();
-    allocated += bench::AllocationCount() - first;
-    ++frames;
-    if (times.size() < times.capacity()) {
-      times.push_back(std::chrono::duration<double, std::micro>(ended - began).count());
-    }
+  Round() {
+    engine::Loop::Reset();
+    Data::Clear();
+    engine::Input::SetSource(&finger);
+    engine::Log::SetEnabled(false);
+    content = ContentLoader::Load(PENCILS_SOURCE_ASSETS);
+    scene = SceneAssembler::Build(content);
+    game = scene.game.Get();
+    stage = game->finishStage.Get();
+    driver.Step(60);
+    // The start-up's consent dialog would take the finger; put aside, it starts nothing further.
+    game->privacyPolicy.Get()->gameObject().SetActive(false);
+    Data::SetSet(0);
+    Data::SetPencil(0);
+    pencil = &engine::Instantiate(*game->sets()[0].Get()->pencils[0].Get());
+    pencil->gameObject().SetActive(true);
+    pencil->targetFilter = nullptr;
+    pencil->score = 100;
+    BasicBehaviour::pencil = *pencil;
+    game->stage = Stage::Cut;
+    game->Next();
   }
-
-  void Report(benchmark::State& state) {
-    std::sort(times.begin(), times.end());
-    state.counters["median frame us"] = times.empty() ? 0.0 : times[times.size() / 2];
-    state.counters["allocations/frame"] =
-        static_cast<double>(allocated) / static_cast<double>(std::max(frames, 1L));
+  ~Round() {
+    engine::Input::SetSource(nullptr);
+    BasicBehaviour::pencil = nullptr;
+    engine::Loop::Reset();
+    engine::Log::SetEnabled(true);
   }
+  Round(const Round&) = delete;
+  Round& operator=(const Round&) = delete;
 };
-
-void TearDown() {
-  engine::Input::SetSource(nullptr);
-  BasicBehaviour::pencil = nullptr;
-  engine::Loop::Reset();
-  engine::Log::SetEnabled(true);
-}
 
 // Every frame of the result timeline; when it has handed over, the stage is reset untimed and
 // the intro starts again from the lathe's hand-over.
 void FinishStageIntroFrame(benchmark::State& state) {
-  bench::TemporaryStore store;
-  engine::Loop::Reset();
-  Data::Clear();
-  Finger finger;
-  engine::Input::SetSource(&finger);
-  engine::HeadlessDriver driver;
   Round round;
-  Enter(round, driver);
-  FrameStats stats;
+  bench::FrameTimes frames;
   long intros = 1;
   for (auto _ : state) {
     if (round.stage->enabled()) {
@@ -151,41 +123,32 @@ void FinishStageIntroFrame(benchmark::State& state) {
       ++intros;
       state.ResumeTiming();
     }
-    stats.Time(driver);
+    frames.Time([&] { round.driver.Step(); });
   }
-  stats.Report(state);
+  frames.Report(state);
   state.counters["intros"] = static_cast<double>(intros);
-  TearDown();
 }
 BENCHMARK(FinishStageIntroFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The stage in the player's hands: a finger drags the pencil 200 pixels one way and back, lifts
 // for a second while the turn slows down, and drags again.
 void FinishStageReadyFrame(benchmark::State& state) {
-  bench::TemporaryStore store;
-  engine::Loop::Reset();
-  Data::Clear();
-  Finger finger;
-  engine::Input::SetSource(&finger);
-  engine::HeadlessDriver driver;
   Round round;
-  Enter(round, driver);
   while (!round.stage->enabled()) {
-    driver.Step();
+    round.driver.Step();
   }
-  driver.Step(60);  // the offers' pop and the stars' punches settle
-  FrameStats stats;
+  round.driver.Step(60);  // the offers' pop and the stars' punches settle
+  bench::FrameTimes frames;
   int frame = 0;
   for (auto _ : state) {
     const int phase = frame % 140;
-    finger.down = phase < 80;
+    round.finger.down = phase < 80;
     const float swing = phase < 40 ? static_cast<float>(phase) : static_cast<float>(80 - phase);
-    finger.position = {170.0f + 5.0f * swing, kHeight * 0.5f};
+    round.finger.position = {170.0f + 5.0f * swing, kHeight * 0.5f};
     ++frame;
-    stats.Time(driver);
+    frames.Time([&] { round.driver.Step(); });
   }
-  stats.Report(state);
-  TearDown();
+  frames.Report(state);
 }
 BENCHMARK(FinishStageReadyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

@@ -9,37 +9,27 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <memory>
 
 #include <glm/geometric.hpp>
 
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "crafting/CutStage.h"
 #include "crafting/Cutter.h"
 #include "crafting/Spiral.h"
 #include "desktop/DesktopPlugin.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "game/Data.h"
 #include "game/Game.h"
 #include "game/SetStage.h"
 #include "progression/PencilStage.h"
-#include "support/TemporaryStore.h"
+#include "support/OffscreenScene.h"
 
 namespace {
-
-const std::filesystem::path kAssets = PENCILS_SOURCE_ASSETS;
 
 // A finger on the cutter's plane, written into the script one frame ahead of each step.
 class Finger {
@@ -79,14 +69,10 @@ int Shavings() {
   return static_cast<int>(engine::FindObjectsOfType<Spiral>().size());
 }
 
-// The round to the lathe, then the timed stroke; the runtime and the script outlive it.
-void CarveOffscreen(benchmark::State& state, engine::Runtime& runtime,
-                    engine::ScriptedInput& script) {
-  // The start-up signs the player in through the publisher's plugin.
-  plugin::DesktopPlugin::Install({});
-  const LoadedContent content = ContentLoader::Load(kAssets);
-  const GameScene scene = SceneAssembler::Build(content);
-  Game& game = *scene.game.Get();
+// The round to the lathe, then the timed stroke.
+void CarveOffscreen(benchmark::State& state, bench::OffscreenScene& phone) {
+  engine::Runtime& runtime = phone.runtime();
+  Game& game = *phone.scene().game.Get();
   const auto stepUntil = [&](const std::function<bool()>& condition) {
     for (int frame = 0; frame < 600 && !condition(); ++frame) {
       runtime.Step(1);
@@ -103,7 +89,7 @@ void CarveOffscreen(benchmark::State& state, engine::Runtime& runtime,
     state.SkipWithError("the lathe never took the finger");
     return;
   }
-  Finger finger(script);
+  Finger finger(phone.script());
   finger.Press();
   runtime.Step(1);
   glFinish();
@@ -142,25 +128,12 @@ void CarveOffscreen(benchmark::State& state, engine::Runtime& runtime,
 }
 
 void CutStageOffscreenFrame(benchmark::State& state) {
-  bench::TemporaryStore store;
-  engine::Loop::Reset();
-  Data::Clear();
-  {
-    engine::Runtime runtime(
-        {.mode = engine::Runtime::Mode::Offscreen, .width = 540, .height = 960});
-    if (runtime.headless()) {
-      state.SkipWithError("no display or GL context");
-    } else {
-      // The offscreen target has no window to report its size; the screen is the phone's.
-      engine::ScriptedInput script;
-      script.ScreenSize(1, 540, 960);
-      engine::Input::SetSource(&script);
-      CarveOffscreen(state, runtime, script);
-      engine::Input::SetSource(nullptr);
-    }
+  // The start-up signs the player in through the publisher's plugin.
+  plugin::DesktopPlugin::Install({});
+  bench::OffscreenScene phone(state);
+  if (phone.ready()) {
+    CarveOffscreen(state, phone);
   }
-  engine::Loop::Reset();
-  engine::Log::SetEnabled(true);
 }
 // Four seconds of game time at 60 frames per second: the stroke up, the carving and the shavings
 // curling off, which is what a player sees in a phase.

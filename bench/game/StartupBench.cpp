@@ -20,19 +20,24 @@ namespace {
 
 const std::filesystem::path kAssets = PENCILS_SOURCE_ASSETS;
 
+// The scene assembled and its first frame run, timed; then, untimed, the loop emptied for the next
+// iteration.
+void AssembleAndStep(benchmark::State& state, const LoadedContent& content) {
+  SceneAssembler::Build(content);
+  engine::HeadlessDriver().Step();
+  state.PauseTiming();
+  engine::Loop::Reset();
+  engine::Log::SetEnabled(true);
+  state.ResumeTiming();
+}
+
 void StartUpToTheShelf(benchmark::State& state) {
   bench::TemporaryStore store;
   // The start-up signs the player in through the publisher's plugin.
   plugin::DesktopPlugin::Install({});
   for (auto _ : state) {
     Data::Clear();
-    LoadedContent content = ContentLoader::Load(kAssets);
-    SceneAssembler::Build(content);
-    engine::HeadlessDriver().Step();
-    state.PauseTiming();
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
-    state.ResumeTiming();
+    AssembleAndStep(state, ContentLoader::Load(kAssets));
   }
 }
 BENCHMARK(StartUpToTheShelf)->Unit(benchmark::kMillisecond);
@@ -43,14 +48,9 @@ void AssembleSceneAndFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Data::Clear();
-    LoadedContent content = ContentLoader::Load(kAssets);
+    const LoadedContent content = ContentLoader::Load(kAssets);
     state.ResumeTiming();
-    SceneAssembler::Build(content);
-    engine::HeadlessDriver().Step();
-    state.PauseTiming();
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
-    state.ResumeTiming();
+    AssembleAndStep(state, content);
   }
 }
 BENCHMARK(AssembleSceneAndFirstFrame)->Unit(benchmark::kMillisecond);

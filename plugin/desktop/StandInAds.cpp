@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "desktop/DensityCanvas.h"
 #include "desktop/PlaceholderUi.h"
 #include "desktop/PluginMessages.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,10 @@ namespace plugin {
 
 namespace {
 
-constexpr float kBannerHeight = 160.0f;
+// A phone banner's height and its label's size, in density-independent pixels: a real banner keeps
+// its height whichever way the screen is turned, so it never grows into the game's layout.
+constexpr float kBannerHeight = 50.0f;
+constexpr int kBannerLabelSize = 15;
 // The game's info blue under white text (docs/art-direction.md).
 constexpr glm::vec4 kBannerColor{0x3B / 255.0f, 0x6F / 255.0f, 0xB6 / 255.0f, 1.0f};
 constexpr glm::vec4 kBannerText{1.0f, 1.0f, 1.0f, 1.0f};
@@ -102,6 +106,7 @@ void StandInAds::ShowBanner() {
   }
   engine::GameObject& root = engine::Scene::current().CreateGameObject("DesktopAdBanner");
   root.AddComponent<engine::Canvas>().sortingOrder = AdOverlay::kSortingOrder - 1;
+  root.AddComponent<DensityCanvas>();
   engine::GameObject& strip = PlaceholderUi::AddElement(root, "Strip", {0.0f, 0.0f}, {1.0f, 0.0f},
                                                         {0.5f, 0.0f}, {0.0f, kBannerHeight});
   strip.AddComponent<engine::Image>().color = kBannerColor;
@@ -109,7 +114,7 @@ void StandInAds::ShowBanner() {
       [this] { messages_.SendBool("Unity_BannerClickFinshedAdsCallBack", true); });
   engine::GameObject& label = PlaceholderUi::AddElement(
       strip, "Label", glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(0.0f));
-  PlaceholderUi::AddLabel(label, "Ad - desktop banner", 44, kBannerText);
+  PlaceholderUi::AddLabel(label, "Ad - desktop banner", kBannerLabelSize, kBannerText);
   banner_ = root;
 }
 

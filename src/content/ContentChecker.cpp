@@ -14,6 +14,7 @@
 #include "crafting/PencilShader.h"
 #include "engine/math/MathUtil.h"
 #include "game/Data.h"
+#include "game/Game.h"
 #include "game/TranslationTable.h"
 
 namespace {
@@ -95,8 +96,9 @@ class Checker {
       Add("sets.json", "", "there must be at least one set");
     }
     for (std::size_t s = 0; s < content_.sets.size(); ++s) {
-      CheckSet(content_.sets[s], s == 0);
+      CheckSet(content_.sets[s], static_cast<int>(s));
     }
+    CheckBodiesAgree();
     CheckTemplateVertices();
     CheckScene();
     CheckEnvironment();
@@ -267,7 +269,7 @@ class Checker {
     }
   }
 
-  void CheckSet(const SetDefinition& set, bool first) {
+  void CheckSet(const SetDefinition& set, int setIndex) {
     std::string entry = "set " + set.name;
     if (!PlainName(set.name)) {
       Add(set.file, entry, "a name keeps to letters, digits, spaces, hyphens and apostrophes");
@@ -299,7 +301,8 @@ class Checker {
         if (!cutter) {
           Add(set.file, pencilEntry, "cutter \"" + name + "\" is not in cutters.json");
         } else if (body && !body->parts.empty()) {
-          CheckCutterOnBody(set.file, pencilEntry, *cutter, body->parts[0], first && p == 0);
+          const bool tutorial = Game::IsTutorialLevel(Game::LevelOf(setIndex, static_cast<int>(p)));
+          CheckCutterOnBody(set.file, pencilEntry, *cutter, body->parts[0], tutorial);
         }
       }
     }
@@ -344,21 +347,60 @@ class Checker {
                         last, part.count.x - 2));
       }
     }
-    for (bool inTutorial : {false, tutorial}) {
-      glm::vec3 target =
-          CutLimits::PencilTarget(content_.scene.pencilPosition, inTutorial) + cutter.offset;
-      if (!CutLimits::Inside(target)) {
-        Add(file, where,
-            fmt::format("the target ({:.2f}, {:.2f}) lies outside the drag limits x {} … {}, "
-                        "y {} … {}{}",
-                        target.x, target.y, CutLimits::kDragMinX, CutLimits::kDragMaxX,
-                        CutLimits::kDragMinY, CutLimits::kDragMaxY,
-                        inTutorial ? " (in the tutorial)" : ""));
-        break;
-      }
+    // The mark is where the template cutter stands while the stage holds the pencil for this
+    // round: every round of the first set is a tutorial round, held further toward -x.
+    const glm::vec3 target =
+        CutLimits::PencilTarget(content_.scene.pencilPosition, tutorial) + cutter.offset;
+    if (!CutLimits::Inside(target)) {
+      Add(file, where,
+          fmt::format("the target ({:.2f}, {:.2f}) lies outside the drag limits x {} … {}, "
+                      "y {} … {}{}: the player's cutter cannot reach it",
+                      target.x, target.y, CutLimits::kDragMinX, CutLimits::kDragMaxX,
+                      CutLimits::kDragMinY, CutLimits::kDragMaxY,
+                      tutorial ? " (in the tutorial)" : ""));
     }
     if (CutLimits::AboveBreakHeight(cutter.offset.y, 0.0f)) {
       Add(file, where, "the target lies above the pencil's axis: reaching it breaks the pencil");
+    }
+  }
+
+  // A round's pencil keeps its own parts (their counts, ring spacing and placement, and the
+  // target crafted with them) but takes its meshes from the colour variant the player picks, and
+  // the carousel offers every set's variants for every pencil. So every body a set uses must
+  // match the others part by part, or the meshes would not hold the rings the pencil carves and
+  // scores.
+  void CheckBodiesAgree() {
+    const BodyDefinition* first = nullptr;
+    std::string firstSet;
+    std::set<std::string> checked;
+    for (const SetDefinition& set : content_.sets) {
+      const BodyDefinition* body = content_.FindBody(set.body);
+      if (body == nullptr || body->parts.empty()) {
+        continue;
+      }
+      if (first == nullptr) {
+        first = body;
+        firstSet = set.name;
+        continue;
+      }
+      if (body == first || !checked.insert(body->name).second) {
+        continue;
+      }
+      const std::size_t shared = std::min(body->parts.size(), first->parts.size());
+      for (std::size_t i = 0; i < shared; ++i) {
+        const PartDefinition& part = body->parts[i];
+        const PartDefinition& other = first->parts[i];
+        if (part.count == other.count && part.size.x == other.size.x &&
+            part.bottom == other.bottom) {
+          continue;
+        }
+        Add(body->file, "body " + body->name + ", part #" + std::to_string(i + 1),
+            fmt::format("count {} × {}, size.x {} and bottom {} must match body {} (set {}: {} × "
+                        "{}, {}, {}): a pencil is carved from any set's colour variant, whose "
+                        "part meshes must hold the pencil's own rings",
+                        part.count.x, part.count.y, part.size.x, part.bottom, first->name, firstSet,
+                        other.count.x, other.count.y, other.size.x, other.bottom));
+      }
     }
   }
 

@@ -1040,7 +1040,7 @@ GameScene SceneAssembler::Build(const LoadedContent& loaded,
   // Every shaving the lathe throws is a copy of this one.
   game.spiralPrefab = ShavingTemplate::Build();
 
-  Accessibility::ApplyTextSize();
+  Accessibility::ApplyToUi();
   ScreenBuilder screen(content, game);
   screen.AddStage("set", shelf.gameObject());
   screen.AddStage("pencil", game.pencilStage.Get()->gameObject());

@@ -7,6 +7,7 @@
 #include "crafting/Effect.h"
 #include "crafting/FaceNormal.h"
 #include "crafting/Spiral.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
@@ -79,6 +80,12 @@ void Craftable::Prepare(const Craftable& basic, bool overrideMaterials) {
   const engine::MeshFilter* basicFilter = basic.filter.Get();
   const std::shared_ptr<engine::Mesh>& source =
       basicFilter != nullptr && basicFilter->sharedMesh() ? basicFilter->sharedMesh() : basic.mesh;
+  // Content whose bodies differ is refused when it loads, so a template of other counts is a
+  // wiring mistake: carving would index this part's rings past the copied buffer.
+  ENGINE_ASSERT(
+      !source || source->vertices().size() == static_cast<std::size_t>(verticesCount()),
+      "Craftable::Prepare: the template part's mesh does not hold this part's rings "
+      "(count.x × count.y); every body a pencil can take its meshes from needs its counts");
   mesh = source ? std::make_shared<engine::Mesh>(*source) : std::make_shared<engine::Mesh>();
   if (engine::MeshFilter* shown = filter.Get()) {
     shown->SetSharedMesh(mesh);

@@ -1,9 +1,13 @@
 #include "crafting/Pencil.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "crafting/Craftable.h"
 #include "crafting/Cutter.h"
@@ -15,6 +19,7 @@
 #include "engine/geometry/ObjectSlicer.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
 #include "game/Data.h"
@@ -23,6 +28,38 @@
 #include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "progression/PencilStage.h"
+
+namespace {
+
+// A carved block of rings × `from` vertices as rings of `to`. Carving moves every vertex along
+// its own ray from the axis (or onto the axis), so each ring is a radius by angle: the new
+// vertices take the radius and the place along the axis of the old ones beside their angle.
+std::vector<glm::vec3> AroundRings(const std::vector<glm::vec3>& block, int rings, int from,
+                                   int to) {
+  std::vector<glm::vec3> result(static_cast<std::size_t>(rings) * static_cast<std::size_t>(to));
+  const auto at = [&](int i, int j) -> const glm::vec3& {
+    return block[static_cast<std::size_t>(i + j * rings)];
+  };
+  for (int j = 0; j < to; ++j) {
+    const float place = static_cast<float>(j) * static_cast<float>(from) / static_cast<float>(to);
+    const int j0 = static_cast<int>(place);
+    const int j1 = (j0 + 1) % from;
+    const float t = place - static_cast<float>(j0);
+    const glm::quat turn =
+        engine::Euler(360.0f * static_cast<float>(j) / static_cast<float>(to), 0.0f, 0.0f);
+    for (int i = 0; i < rings; ++i) {
+      const glm::vec3& a = at(i, j0);
+      const glm::vec3& b = at(i, j1);
+      const float r =
+          glm::mix(glm::length(glm::vec2(a.y, a.z)), glm::length(glm::vec2(b.y, b.z)), t);
+      result[static_cast<std::size_t>(i + j * rings)] =
+          turn * glm::vec3(glm::mix(a.x, b.x, t), -r, 0.0f);
+    }
+  }
+  return result;
+}
+
+}  // namespace
 
 std::filesystem::path Pencil::pencilsPath() {
   return engine::Files::DataFolder() / "Pencils" / "";
@@ -128,7 +165,19 @@ void Pencil::Read(int index) {
   const std::filesystem::path path = FilePath();
   // Whatever cannot be read (also a folder or a FIFO at the path) counts as never saved.
   if (const auto bytes = engine::Files::ReadAllBytes(path)) {
-    const PencilFile file = PencilFile::Decode(*bytes, static_cast<int>(parts.size()), vertexCount);
+    const int partCount = static_cast<int>(parts.size());
+    const int rings = first != nullptr ? first->count.x : 0;
+    const int perRing = first != nullptr ? first->count.y : 0;
+    const std::optional<int> older =
+        PencilFile::OtherVerticesPerRing(bytes->size(), partCount, rings, perRing);
+    PencilFile file = PencilFile::Decode(*bytes, partCount, older ? rings * *older : vertexCount);
+    if (older) {
+      for (auto& block : file.blocks) {
+        if (block) {
+          block = AroundRings(*block, rings, *older, perRing);
+        }
+      }
+    }
     int kept = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       Craftable* part = parts[i].Get();

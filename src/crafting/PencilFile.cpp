@@ -83,3 +83,23 @@ PencilFile PencilFile::Decode(std::span<const std::uint8_t> bytes, int partCount
   }
   return file;
 }
+
+std::optional<int> PencilFile::OtherVerticesPerRing(std::size_t size, int partCount, int rings,
+                                                    int perRing) {
+  if (partCount <= 0 || rings <= 0 || size < 12) {
+    return std::nullopt;
+  }
+  const std::size_t ringBytes =
+      static_cast<std::size_t>(partCount) * static_cast<std::size_t>(rings) * sizeof(glm::vec3);
+  const std::size_t blocks = size - 12;
+  if (blocks % ringBytes != 0) {
+    return std::nullopt;
+  }
+  const std::size_t found = blocks / ringBytes;
+  // A ring has at least 4 vertices, and no part holds more than 65536 in all.
+  if (found < 4 || found * static_cast<std::size_t>(rings) > 65536 ||
+      found == static_cast<std::size_t>(perRing)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(found);
+}

@@ -31,4 +31,9 @@ struct PencilFile {
                                           std::int32_t badgeIndex);
   // Never fails: whatever the bytes hold, the result says what could be taken from them.
   static PencilFile Decode(std::span<const std::uint8_t> bytes, int partCount, int vertexCount);
+  // The vertices per ring of a file that Write left whole (every block and all three integers)
+  // for parts of `rings` rings when they had another number than `perRing` around each ring, as
+  // files saved before a body was given more vertices per ring; none for any other length.
+  static std::optional<int> OtherVerticesPerRing(std::size_t size, int partCount, int rings,
+                                                 int perRing);
 };

@@ -9,7 +9,7 @@ bool Accessibility::largeText() {
 
 void Accessibility::SetLargeText(bool on) {
   Data::SetBoolean(kLargeTextKey, on);
-  ApplyTextSize();
+  ApplyToUi();
 }
 
 bool Accessibility::safeBand() {
@@ -26,6 +26,7 @@ bool Accessibility::reducedMotion() {
 
 void Accessibility::SetReducedMotion(bool on) {
   Data::SetBoolean(kReducedMotionKey, on);
+  ApplyToUi();
 }
 
 float Accessibility::MotionTime(float seconds) {
@@ -36,6 +37,7 @@ glm::vec3 Accessibility::Punch(glm::vec3 strength) {
   return reducedMotion() ? strength * kReducedPunch : strength;
 }
 
-void Accessibility::ApplyTextSize() {
+void Accessibility::ApplyToUi() {
   engine::UiSystem::SetTextScale(largeText() ? kLargeText : 1.0f);
+  engine::UiSystem::SetReducedMotion(reducedMotion());
 }

@@ -12,7 +12,8 @@
 // - The colour-blind-safe band paints the cut stage's highlight in a blue with stripes instead of
 //   plain white; its pulse keeps its timing.
 // - Reduced motion runs camera moves and punches in kReducedTime of their time, punches at
-//   kReducedPunch of their strength; nothing is skipped and no order or result changes.
+//   kReducedPunch of their strength, and leaves pressed buttons their size (their tint still
+//   shows the press); nothing is skipped and no order or result changes.
 class Accessibility {
  public:
   static constexpr std::string_view kLargeTextKey = "LargeText";
@@ -33,6 +34,6 @@ class Accessibility {
   static float MotionTime(float seconds);
   // The strength of a punch, likewise.
   static glm::vec3 Punch(glm::vec3 strength);
-  // Brings the UI's text size in line with the stored setting.
-  static void ApplyTextSize();
+  // Brings the UI's text size and press motion in line with the stored settings.
+  static void ApplyToUi();
 };

@@ -21,6 +21,7 @@
 #include "engine/math/SmoothDamp.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/Cheats.h"
@@ -76,11 +77,11 @@ Game::Game() {
 }
 
 int Game::level() {
-  return Data::set() * 10 + Data::pencil();
+  return LevelOf(Data::set(), Data::pencil());
 }
 
 bool Game::isTutorial() {
-  return level() < 10;
+  return IsTutorialLevel(level());
 }
 
 void Game::Awake() {
@@ -325,10 +326,13 @@ void Game::AddMoney(glm::vec3 position, int value) {
   copy->transform().SetPosition(position);
   const engine::Ref<engine::GameObject> flight(copy->gameObject());
   const engine::Ref<Game> self(this);
-  // Landing runs on kill, which follows completion and also a game-wide kill of every tween, so
-  // a flight cut short still pays.
-  engine::Tweens::LocalMove(copy->transform(), moneyText.Get()->transform().localPosition(),
-                            kMoneyFlightTime)
+  // Aimed where the balance is drawn: the copy and the balance need not share anchors, so equal
+  // local positions would not put one over the other. Landing runs on kill, which follows
+  // completion and also a game-wide kill of every tween, so a flight cut short still pays.
+  engine::Tweens::LocalMove(
+      copy->transform(),
+      engine::RectTransform::LocalPositionOver(copy->transform(), moneyText.Get()->transform()),
+      kMoneyFlightTime)
       .OnKill([flight, self, value] {
         IfAlive(flight, [](engine::GameObject& object) { engine::Destroy(object); });
         Data::SetMoney(Data::money() + value);
@@ -350,7 +354,8 @@ void Game::RemoveMoney(glm::vec3 position, int value, std::function<void()> onCo
     }
     return;
   }
-  copy->transform().SetPosition(moneyText.Get()->transform().position());
+  copy->transform().SetLocalPosition(
+      engine::RectTransform::LocalPositionOver(copy->transform(), moneyText.Get()->transform()));
   const engine::Ref<engine::GameObject> flight(copy->gameObject());
   // As in AddMoney, a flight cut short still completes the purchase.
   engine::Tweens::LocalMove(copy->transform(), position, kMoneyFlightTime)

@@ -46,6 +46,9 @@ class Game : public engine::Cloneable<Game, BasicBehaviour> {
   static int level();
   // While the player is in the first set.
   static bool isTutorial();
+  // The same rules for any pencil of any set, for whoever judges a pencil before it is played.
+  static int LevelOf(int set, int pencil) { return set * 10 + pencil; }
+  static bool IsTutorialLevel(int level) { return level < 10; }
 
   const std::vector<engine::Ref<::Set>>& sets() const { return sets1; }
 

@@ -114,7 +114,7 @@ void Settings::ResetProgress() {
     controller->ResetProgress();
   }
   // The reset cleared the accessibility options with the rest of the record.
-  Accessibility::ApplyTextSize();
+  Accessibility::ApplyToUi();
   Analytics::Event("ResetProgress");
 }
 

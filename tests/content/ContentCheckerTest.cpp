@@ -114,6 +114,21 @@ const BrokenFixture kBroken[] = {
     {"target out of reach only in the tutorial",
      [](Content& c) { c.scene.pencilPosition.x = -11.5f; }, "sets.json",
      "pencil Sprout, cutter Cone", "(in the tutorial)"},
+    {"a later pencil of the tutorial set with its mark out of reach",
+     [](Content& c) { Cutter(c, "Groove").offset.x = 4.5f; }, "sets.json",
+     "set Meadow, pencil Clover, cutter Groove", "(in the tutorial)"},
+    {"sets whose bodies have other vertices per ring",
+     [](Content& c) {
+       for (auto& p : c.bodies[0].parts)
+         p.count.y = 32;
+     },
+     "bodies.json", "body hexagonal, part #1", "must match body round (set Meadow"},
+    {"sets whose bodies have other ring spacings",
+     [](Content& c) {
+       for (auto& p : c.bodies[2].parts)
+         p.size.x = 9.6f;
+     },
+     "bodies.json", "body triangular, part #3", "must match body round"},
     {"target above the axis", [](Content& c) { Cutter(c, "Cone").offset.y = 0.5f; }, "sets.json",
      "pencil Sprout, cutter Cone", "breaks the pencil"},
     {"pencil name colliding with the selected index",

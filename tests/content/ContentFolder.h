@@ -7,3 +7,8 @@
 inline std::filesystem::path AssetsFolder() {
   return PENCILS_SOURCE_ASSETS;
 }
+
+// Where the pictures of the game's screens are kept, beside the assets.
+inline std::filesystem::path ScreensFolder() {
+  return AssetsFolder().parent_path() / "docs" / "screens";
+}

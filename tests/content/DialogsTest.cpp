@@ -8,17 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/App.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RuntimePermissions.h"
@@ -28,7 +20,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Cheats.h"
-#include "game/Data.h"
 #include "game/Game.h"
 #include "game/QuitGame.h"
 #include "game/Rate.h"
@@ -36,6 +27,7 @@
 #include "protection/RuntimePermissions.h"
 #include "services/ServicesFixture.h"
 #include "services/native/TavroLogger.h"
+#include "support/HeadlessSceneTest.h"
 #include "support/UiScreenPoint.h"
 
 namespace {
@@ -44,11 +36,10 @@ namespace {
 // install with the phone-state permission never asked, driven by scripted taps. The system's
 // question waits for the test, started programs are recorded, and the plugin records its calls
 // and leaves the exit to the game.
-class DialogsTest : public testing::Test {
+class DialogsTest : public HeadlessSceneTest {
  protected:
   void SetUp() override {
-    engine::Loop::Reset();
-    Data::Clear();
+    HeadlessSceneTest::SetUp();
     engine::App::ClearQuitRequest();
     engine::RuntimePermissions::SetState("READ_PHONE_STATE", engine::PermissionState::NotRequested);
     previousPrompt_ = engine::RuntimePermissions::SetPrompt(
@@ -59,41 +50,18 @@ class DialogsTest : public testing::Test {
       opened.push_back(argv.back());
       return true;
     });
-    script.ScreenSize(1, 540, 960);
-    engine::Input::SetSource(&script);
-    content = ContentLoader::Load(AssetsFolder());
-    scene = SceneAssembler::Build(content);
+    Assemble();
     driver.Step();
     game = scene.game.Get();
   }
   void TearDown() override {
-    engine::Loop::Reset();
-    engine::Input::Reset();
+    HeadlessSceneTest::TearDown();
     engine::RuntimePermissions::SetPrompt(std::move(previousPrompt_));
     engine::App::SetLauncher(std::move(previousLauncher_));
     engine::App::ClearQuitRequest();
     TavroLogger::SetDebug(false);
-    engine::Log::SetEnabled(true);
   }
 
-  // A finger down and up at the point over the next two frames, then one more frame.
-  void Tap(glm::vec2 point) {
-    script.Tap(engine::Time::frameCount() + 1, point);
-    driver.Step(3);
-  }
-  void Tap(const engine::GameObject& element) {
-    Tap(UiScreenCenter(*element.GetComponent<engine::RectTransform>()));
-  }
-  engine::GameObject& Element(std::string_view name) const {
-    for (engine::RectTransform* rect :
-         game->gameObject().GetComponentsInChildren<engine::RectTransform>(true)) {
-      if (rect->gameObject().name() == name) {
-        return rect->gameObject();
-      }
-    }
-    ADD_FAILURE() << "no element " << name;
-    return game->gameObject();
-  }
   // The screen point at the middle of the consent text's link with this address.
   glm::vec2 LinkPoint(engine::Text& text, std::string_view address) {
     text.FindLink({0.0f, 0.0f});  // lays out for this frame
@@ -114,10 +82,6 @@ class DialogsTest : public testing::Test {
   services::testing::FakePlugin plugin{{{"Android_PermissionsAllow", {}},
                                         {"Android_ExitGame", false},
                                         {"Android_SocialNetworkingSignIn", {}}}};
-  engine::ScriptedInput script;
-  engine::HeadlessDriver driver;
-  LoadedContent content;
-  GameScene scene;
   Game* game = nullptr;
   engine::RuntimePermissions::Answer pending;
   std::vector<std::string> opened;

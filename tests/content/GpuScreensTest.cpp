@@ -1,8 +1,7 @@
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -15,14 +14,12 @@
 #include "crafting/CutStage.h"
 #include "desktop/AdOverlay.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Runtime.h"
 #include "game/Accessibility.h"
 #include "game/Cheats.h"
 #include "game/Data.h"
@@ -36,6 +33,7 @@
 #include "protection/PrivacyPolicy.h"
 #include "protection/RealNameCertification.h"
 #include "protection/RuntimePermissions.h"
+#include "support/OffscreenTest.h"
 
 namespace {
 
@@ -50,6 +48,8 @@ struct Display {
   ScreenAudit::SafeArea safeArea;
   bool pictures;  // the one display whose pictures go to docs/screens
 };
+
+constexpr std::uint64_t kPictureSeed = 20261225;
 
 constexpr Display kDisplays[] = {
     {"Phone9x16", 540, 960, {50.0f, 30.0f}, true},
@@ -69,35 +69,15 @@ constexpr Language kLanguages[] = {
     {"ru", engine::SystemLanguage::Russian},
 };
 
-fs::path ScreensFolder() {
-  return AssetsFolder().parent_path() / "docs" / "screens";
-}
-
 // Every screen of the game in turn, drawn offscreen on one display in one language; each is
 // audited (GL errors, clipped and overlapping rectangles, overflowing texts) once it has settled.
-class GpuScreens : public testing::TestWithParam<Display> {
+class GpuScreens : public OffscreenTest, public testing::WithParamInterface<Display> {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no display";
-    }
-    engine::Loop::Reset();
-    Data::Clear();
-    const Display& display = GetParam();
-    runtime = std::make_unique<engine::Runtime>(
-        engine::Runtime::Options{.mode = engine::Runtime::Mode::Offscreen,
-                                 .width = display.width,
-                                 .height = display.height,
-                                 .samples = 0});
-    if (runtime->headless()) {
-      GTEST_SKIP() << "no GL context";
-    }
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    runtime.reset();
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
+    StartRuntime({.mode = engine::Runtime::Mode::Offscreen,
+                  .width = GetParam().width,
+                  .height = GetParam().height,
+                  .samples = 0});
   }
 
   // Game time at 20 frames a second, which settles every tween the screens run in few frames;
@@ -145,7 +125,9 @@ class GpuScreens : public testing::TestWithParam<Display> {
     // which forgets the input source.
     engine::Input::SetSource(&script);
     script.ScreenSize(engine::Time::frameCount() + 1, GetParam().width, GetParam().height);
-    // The templates live in the scene, so each round loads its own.
+    // The templates live in the scene, so each round loads its own; one seed per round draws the
+    // same mystery prize and particles, so a picture changes only when the screen does.
+    engine::Random::SetSeed(kPictureSeed);
     const LoadedContent content = ContentLoader::Load(AssetsFolder());
     const GameScene scene = SceneAssembler::Build(content, language.language);
     Game& game = *scene.game.Get();
@@ -232,8 +214,6 @@ class GpuScreens : public testing::TestWithParam<Display> {
     Data::Clear();
   }
 
-  engine::ScriptedInput script;
-  std::unique_ptr<engine::Runtime> runtime;
   int glErrors = 0;
   std::map<std::string, std::pair<float, std::string>> longest;
 };

@@ -6,20 +6,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "crafting/Pencil.h"
 #include "desktop/AdOverlay.h"
 #include "desktop/DesktopPlugin.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/RuntimePermissions.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -36,6 +28,7 @@
 #include "progression/Badges.h"
 #include "progression/FinishStage.h"
 #include "progression/MisteryBox.h"
+#include "support/HeadlessSceneTest.h"
 #include "support/UiScreenPoint.h"
 
 namespace {
@@ -44,51 +37,31 @@ namespace {
 // a fresh install behind the desktop plugin (an adult who signs in, ads that load in two seconds
 // and really show), and played by taps as a player plays it: the system grants the phone-state
 // permission when asked.
-class RoundSceneTest : public testing::Test {
+class RoundSceneTest : public HeadlessSceneTest {
  protected:
   void SetUp() override {
-    engine::Loop::Reset();
-    Data::Clear();
+    HeadlessSceneTest::SetUp();
     engine::RuntimePermissions::SetState("READ_PHONE_STATE", engine::PermissionState::NotRequested);
     previousPrompt_ = engine::RuntimePermissions::SetPrompt(
         [](std::string_view, const engine::RuntimePermissions::Answer& answer) {
           answer(engine::PermissionAnswer::Allow);
         });
     plugin = &plugin::DesktopPlugin::Install({});
-    script.ScreenSize(1, 540, 960);
-    engine::Input::SetSource(&script);
-    content = ContentLoader::Load(AssetsFolder());
-    scene = SceneAssembler::Build(content);
+    Assemble();
     driver.Step();
     game = scene.game.Get();
   }
   void TearDown() override {
     plugin::DesktopPlugin::Uninstall();
-    engine::Loop::Reset();
-    engine::Input::Reset();
+    HeadlessSceneTest::TearDown();
     engine::RuntimePermissions::SetPrompt(std::move(previousPrompt_));
-    engine::Log::SetEnabled(true);
   }
 
-  // A finger down and up at the point over the next two frames, then one more frame.
-  void Tap(glm::vec2 point) {
-    script.Tap(engine::Time::frameCount() + 1, point);
-    driver.Step(3);
-  }
+  using HeadlessSceneTest::Tap;
   void Tap(std::string_view name) {
     engine::GameObject& element = Element(name);
     ASSERT_TRUE(element.activeInHierarchy()) << name << " is not on the screen";
-    Tap(UiScreenCenter(*element.GetComponent<engine::RectTransform>()));
-  }
-  engine::GameObject& Element(std::string_view name) const {
-    for (engine::RectTransform* rect :
-         game->gameObject().GetComponentsInChildren<engine::RectTransform>(true)) {
-      if (rect->gameObject().name() == name) {
-        return rect->gameObject();
-      }
-    }
-    ADD_FAILURE() << "no element " << name;
-    return game->gameObject();
+    Tap(element);
   }
   // The consent, the permission and the sign-in, then the shelf's set slides in.
   void StartUp() {
@@ -177,10 +150,6 @@ class RoundSceneTest : public testing::Test {
   }
 
   plugin::DesktopPlugin* plugin = nullptr;
-  engine::ScriptedInput script;
-  engine::HeadlessDriver driver;
-  LoadedContent content;
-  GameScene scene;
   Game* game = nullptr;
 
  private:
@@ -256,12 +225,19 @@ TEST_F(RoundSceneTest, TheStagesControlsStayClearOfTheDesktopBanner) {
   const engine::GameObject* banner = engine::GameObject::Find("DesktopAdBanner");
   ASSERT_NE(banner, nullptr) << "the banner shows once the ads are set up";
   const auto& strip = *banner->GetComponentInChildren<engine::Image>();
-  // Portrait phones from 9:21 to a 3:4 tablet.
-  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2520),
-                                  glm::ivec2(1080, 1920), glm::ivec2(1536, 2048)}) {
+  const engine::Canvas& screenCanvas = *engine::Canvas::RootOf(Element("Play").transform());
+  const float keptClear = content.definitions.layout.bannerHeight;
+  // Portrait phones from 9:21 to a 3:4 tablet, then desktop windows: landscape, wide and nearly
+  // square.
+  for (const glm::ivec2 screen :
+       {glm::ivec2(540, 960), glm::ivec2(1080, 2520), glm::ivec2(1080, 1920),
+        glm::ivec2(1536, 2048), glm::ivec2(1920, 1080), glm::ivec2(1280, 720),
+        glm::ivec2(2560, 1080), glm::ivec2(1280, 1024)}) {
     script.ScreenSize(engine::Time::frameCount() + 1, screen.x, screen.y);
     driver.Step();
     const float top = ScreenRect(strip).max.y;
+    EXPECT_LE(top, keptClear * screenCanvas.scaleFactor() + 1e-3f)
+        << "the banner fits the height kept clear for it on " << screen.x << "x" << screen.y;
     for (const char* control : {"Play", "Mistery open", "Mistery later", "Choose", "Unlock",
                                 "Get money", "Repair", "Factor", "Retry", "Finish"}) {
       EXPECT_GT(ScreenRect(*Element(control).GetComponent<engine::RectTransform>()).min.y, top)

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "CraftingFixture.h"
 #include "crafting/PencilFile.h"
 #include "engine/core/HeadlessDriver.h"
@@ -178,6 +181,51 @@ TEST_F(PencilTest, DamagedFilesLoadWithDefaults) {
     EXPECT_EQ(pencil.shape, c.shape) << c.what;
     EXPECT_EQ(pencil.badgeIndex, c.badge) << c.what;
     EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u) << c.what;
+  }
+}
+
+// A file saved while the parts had fewer vertices per ring (5 here, 10 now) is read around each
+// ring: the new vertices at the old angles keep their radius, those between take the radius
+// halfway, every vertex keeps its place along the axis, and the integers after the blocks are
+// read where that layout puts them.
+TEST_F(PencilTest, AFileSavedWithFewerVerticesPerRingIsReadAroundEachRing) {
+  constexpr int kRings = 10;
+  constexpr int kOld = 5;
+  const auto radius = [](int i, int j) { return 0.2f + 0.05f * static_cast<float>(i + j); };
+  const Pencil& probe = MakePencil("Probe");
+  const Craftable& model = *probe.parts[0].Get();
+  std::vector<glm::vec3> old(static_cast<std::size_t>(kRings * kOld));
+  for (int j = 0; j < kOld; ++j) {
+    for (int i = 0; i < kRings; ++i) {
+      const float r = i == 0 || i == kRings - 1 ? 0.0f : radius(i, j);
+      old[static_cast<std::size_t>(i + j * kRings)] =
+          model.turns[static_cast<std::size_t>(2 * j)] * glm::vec3(0.1f * i, -r, 0.0f);
+    }
+  }
+  const std::vector<std::span<const glm::vec3>> blocks(3, std::span<const glm::vec3>(old));
+  Pencil& pencil = MakePencil("Older");
+  WriteBytes(pencil, PencilFile::Encode(blocks, 4, 77, 1001));
+
+  pencil.Read(0);
+  EXPECT_EQ(pencil.shape, 4);
+  EXPECT_EQ(pencil.score, 77);
+  EXPECT_EQ(pencil.badgeIndex, 1001);
+  for (const auto& link : pencil.parts) {
+    const Craftable& part = *link.Get();
+    ASSERT_EQ(part.GetVertices().size(), 100u);
+    for (int i = 1; i < kRings - 1; ++i) {
+      for (int j = 0; j < 10; ++j) {
+        const float expected =
+            j % 2 == 0 ? radius(i, j / 2) : (radius(i, j / 2) + radius(i, (j / 2 + 1) % kOld)) / 2;
+        EXPECT_NEAR(part.GetRange(i, j), expected, 1e-5f) << "ring " << i << ", angle " << j;
+        const glm::vec3 v = part.GetVertices()[static_cast<std::size_t>(part.I(i, j))];
+        EXPECT_NEAR(v.x, 0.1f * i, 1e-5f);
+        // On its own angle's ray.
+        const glm::vec3 ray = part.radiuses[static_cast<std::size_t>(j)];
+        EXPECT_NEAR(glm::dot(glm::vec2(v.y, v.z), glm::vec2(ray.y, ray.z)), expected, 1e-5f);
+      }
+    }
+    EXPECT_EQ(part.GetRange(0, 3), 0.0f) << "the caps stay on the axis";
   }
 }
 

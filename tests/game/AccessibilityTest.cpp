@@ -25,7 +25,7 @@ class AccessibilityTest : public testing::Test {
   }
   void TearDown() override {
     Data::Clear();
-    Accessibility::ApplyTextSize();
+    Accessibility::ApplyToUi();
     engine::Loop::Reset();
     engine::Log::SetEnabled(true);
   }
@@ -39,8 +39,10 @@ TEST_F(AccessibilityTest, DefaultsChangeNothing) {
   EXPECT_FLOAT_EQ(Accessibility::MotionTime(0.25f), 0.25f);
   EXPECT_EQ(Accessibility::Punch(glm::vec3(0.5f)), glm::vec3(0.5f));
   engine::UiSystem::SetTextScale(3.0f);
-  Accessibility::ApplyTextSize();
+  engine::UiSystem::SetReducedMotion(true);
+  Accessibility::ApplyToUi();
   EXPECT_FLOAT_EQ(engine::UiSystem::textScale(), 1.0f);
+  EXPECT_FALSE(engine::UiSystem::reducedMotion());
 }
 
 TEST_F(AccessibilityTest, EachOptionKeepsItsOwnKeyAndTakesEffect) {
@@ -49,6 +51,7 @@ TEST_F(AccessibilityTest, EachOptionKeepsItsOwnKeyAndTakesEffect) {
   Accessibility::SetReducedMotion(true);
   EXPECT_FLOAT_EQ(Accessibility::MotionTime(1.0f), Accessibility::kReducedTime);
   EXPECT_NEAR(Accessibility::Punch(glm::vec3(0.6f)).x, 0.2f, 1e-6f);
+  EXPECT_TRUE(engine::UiSystem::reducedMotion());  // pressed buttons keep their size
   EXPECT_EQ(engine::PreferenceStore::GetInt("0.1LargeText", 0), 1);
   EXPECT_EQ(engine::PreferenceStore::GetInt("0.1ReducedMotion", 0), 1);
   EXPECT_EQ(engine::PreferenceStore::GetInt("0.1SafeBand", -1), -1);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
+
 #include "GameFixture.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Time.h"
@@ -14,6 +17,8 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeInProcess.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "progression/Analytics.h"
 #include "protection/AuthenticatedManager.h"
 #include "services/native/UnityHelperFunc.h"
@@ -214,6 +219,60 @@ TEST_F(GameTest, RemoveMoneyTakesAtOnceAndCompletesWhenItsTextArrives) {
   EXPECT_EQ(completions, 0);
   driver.StepSeconds(0.2);
   EXPECT_EQ(completions, 1);
+}
+
+// The balance sits at the screen's top-right corner and the floating template in the middle, as
+// in the real HUD: the money texts leave from and land on the number where it is drawn, not at
+// the balance's local position taken under the template's anchors.
+TEST_F(GameTest, MoneyTextsFlyToAndFromWhereTheBalanceIsDrawn) {
+  engine::GameObject& canvas = engine::Scene::current().CreateGameObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::Transform& hud = *moneyText->transform().parent();
+  hud.SetParent(&canvas.transform(), false);
+  const auto rect = [](engine::Component& element) -> engine::RectTransform& {
+    engine::GameObject& object = element.gameObject();
+    engine::RectTransform* found = object.GetComponent<engine::RectTransform>();
+    return found != nullptr ? *found : object.AddComponent<engine::RectTransform>();
+  };
+  auto& plate = hud.gameObject().AddComponent<engine::RectTransform>();
+  plate.anchorMin = {0.0f, 0.0f};
+  plate.anchorMax = {1.0f, 1.0f};
+  rect(*moneyText).anchorMin = rect(*moneyText).anchorMax = {1.0f, 1.0f};
+  moneyText->transform().SetLocalPosition({-160.0f, -70.0f, 0.0f});
+  rect(*addMoneyText).anchorMin = rect(*addMoneyText).anchorMax = {0.5f, 0.5f};
+  const auto drawn = [](const engine::Transform& transform) {
+    const glm::vec4 pivot =
+        engine::RectTransform::FrameOf(transform).toCanvas * glm::vec4(0, 0, 0, 1);
+    return glm::vec2(pivot.x, pivot.y);
+  };
+  const glm::vec2 balance = drawn(moneyText->transform());
+  const auto flight = [&]() -> const engine::Transform* {
+    for (int i = 0; i < hud.childCount(); ++i) {
+      const engine::Transform& child = hud.GetChild(i);
+      if (child.gameObject().name() == addMoneyText->gameObject().name() + "(Clone)") {
+        return &child;
+      }
+    }
+    return nullptr;
+  };
+  driver.Step();
+
+  // Followed frame by frame until it lands: its last drawn place is (all but) the balance's.
+  game->AddMoney({0.0f, 0.0f, 0.0f}, 100);
+  ASSERT_NE(flight(), nullptr);
+  float last = -1.0f;
+  while (const engine::Transform* text = flight()) {
+    last = glm::distance(drawn(*text), balance);
+    EXPECT_EQ(Data::money(), 1000) << "paid on arrival, not before";
+    driver.Step();
+  }
+  EXPECT_GE(last, 0.0f);
+  EXPECT_LT(last, 5.0f) << "the text ends over the balance";
+  EXPECT_EQ(Data::money(), 1100);
+
+  game->RemoveMoney({0.0f, 115.0f, 0.0f}, 300, [] {});
+  ASSERT_NE(flight(), nullptr);
+  EXPECT_LT(glm::distance(drawn(*flight()), balance), 1e-3f) << "the text leaves the balance";
 }
 
 TEST_F(GameTest, AFlightCutShortByAKillOfEveryTweenStillPays) {

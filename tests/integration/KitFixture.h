@@ -9,7 +9,6 @@
 #include <glm/vec4.hpp>
 
 #include "desktop/DesktopPlugin.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -17,9 +16,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "services/ServicesFixture.h"
-#include "services/ads/PinegroveAdManagers.h"
-#include "services/purchaser/PinegrovePurchaserManager.h"
-#include "services/social/PinegroveSocialNetworksManager.h"
 #include "support/UiScreenPoint.h"
 
 namespace integration::testing {
@@ -36,26 +32,17 @@ class KitTest : public services::testing::ServicesTest {
     // Messages a previous test left posted would arrive in this one.
     engine::JavaBridge::DeliverPosted();
     ServicesTest::SetUp();
-    Forget();
     script.ScreenSize(1, 540, 960);
     engine::Input::SetSource(&script);
   }
   void TearDown() override {
     plugin::DesktopPlugin::Uninstall();
     engine::JavaBridge::DeliverPosted();
-    Forget();
     ServicesTest::TearDown();
   }
 
   plugin::DesktopPlugin& Install(plugin::PluginSettings settings = {}) {
     return plugin::DesktopPlugin::Install(std::move(settings));
-  }
-
-  // Steps frames until real time reaches seconds since the test began.
-  void StepUntil(double seconds) {
-    while (engine::Time::unscaledTimeAsDouble() + 1e-6 < seconds) {
-      driver.Step();
-    }
   }
 
   // The screen point (pixels) at the middle of a UI element.
@@ -71,25 +58,6 @@ class KitTest : public services::testing::ServicesTest {
   }
 
   engine::ScriptedInput script;
-
- private:
-  static void Forget() {
-    PinegroveAdManagers::AdFinished.Clear();
-    PinegroveAdManagers::AdNotFinished.Clear();
-    PinegroveAdManagers::InterstitialShown.Clear();
-    PinegroveAdManagers::AdInterFinished.Clear();
-    PinegroveSocialNetworksManager::TavroLoginSucceeded.Clear();
-    PinegroveSocialNetworksManager::TavroAuthenticateSucceeded.Clear();
-    PinegroveSocialNetworksManager::TavroAuthenticatedFinished.Clear();
-    PinegroveSocialNetworksManager::TavroPermissionsFinished.Clear();
-    PinegrovePurchaserManager::TavroInitialized.Clear();
-    PinegrovePurchaserManager::TavroPurchaseSucceeded.Clear();
-    PinegrovePurchaserManager::TavroPurchaseFailed.Clear();
-    PinegrovePurchaserManager::TavroPurchaseConvertCodeFinished.Clear();
-    PinegrovePurchaserManager::TavroPurchasePayDtailSucceded.Clear();
-    engine::AudioListener::SetPause(false);
-    engine::AudioListener::SetVolume(1.0f);
-  }
 };
 
 }  // namespace integration::testing

@@ -6,45 +6,29 @@
 #include <filesystem>
 #include <string>
 
-#include "content/ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "crafting/Pencil.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Files.h"
 #include "game/Data.h"
 #include "game/Game.h"
 #include "game/Set.h"
 #include "progression/FinishStage.h"
+#include "support/HeadlessSceneTest.h"
 
 // The shipped content assembled into the game's scene, started headless on a 540 × 960 screen,
 // with a round carried up to the end of the Cut stage: the current pencil is a copy of a shelf
 // pencil whose score is set by the test (a pencil without a target keeps its score when scored).
-class FinishStageTest : public testing::Test {
+class FinishStageTest : public HeadlessSceneTest {
  protected:
   void SetUp() override {
-    engine::Loop::Reset();
-    Data::Clear();
-    script.ScreenSize(1, 540, 960);
-    engine::Input::SetSource(&script);
-    content = ContentLoader::Load(AssetsFolder());
-    scene = SceneAssembler::Build(content);
+    HeadlessSceneTest::SetUp();
+    Assemble();
     game = scene.game.Get();
     stage = game->finishStage.Get();
     RunFor(0.1f);
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
   }
 
   void Frames(int count) {
@@ -92,10 +76,6 @@ class FinishStageTest : public testing::Test {
   }
   int Cutters() const { return static_cast<int>(BasicBehaviour::pencil.Get()->cutters.size()); }
 
-  engine::ScriptedInput script;
-  engine::HeadlessDriver driver;
-  LoadedContent content;
-  GameScene scene;
   Game* game = nullptr;
   FinishStage* stage = nullptr;
 };

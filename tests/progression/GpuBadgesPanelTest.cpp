@@ -1,19 +1,9 @@
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 #include <gtest/gtest.h>
 
-#include "content/ContentFolder.h"
-#include "content/ContentLoader.h"
-#include "content/SceneAssembler.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Loop.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/render/PixelBuffer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/Data.h"
@@ -21,44 +11,14 @@
 #include "progression/Badge.h"
 #include "progression/Badges.h"
 #include "protection/PrivacyPolicy.h"
+#include "support/OffscreenSceneTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The assembled scene drawn offscreen at the phone's 540 × 960, with every badge owned and a
-// shop badge chosen: the panel opens on the shop tab, each cell drawing its badge model, and the
-// HUD icon drawing the chosen one. The picture goes to docs/screens/.
-class GpuBadgesPanelTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no display";
-    }
-    engine::Loop::Reset();
-    Data::Clear();
-    runtime = std::make_unique<engine::Runtime>(engine::Runtime::Options{
-        .mode = engine::Runtime::Mode::Offscreen, .width = 540, .height = 960});
-    if (runtime->headless()) {
-      GTEST_SKIP() << "no GL context";
-    }
-    script.ScreenSize(1, 540, 960);
-    engine::Input::SetSource(&script);
-    content = ContentLoader::Load(AssetsFolder());
-    scene = SceneAssembler::Build(content);
-  }
-  void TearDown() override {
-    engine::Input::SetSource(nullptr);
-    runtime.reset();
-    engine::Loop::Reset();
-    engine::Log::SetEnabled(true);
-  }
-
-  engine::ScriptedInput script;
-  std::unique_ptr<engine::Runtime> runtime;
-  LoadedContent content;
-  GameScene scene;
-};
+// The assembled scene drawn offscreen with every badge owned and a shop badge chosen: the panel
+// opens on the shop tab, each cell drawing its badge model, and the HUD icon drawing the chosen
+// one. The picture goes to docs/screens/.
+using GpuBadgesPanelTest = OffscreenSceneTest;
 
 // The share of a cell's middle that differs from the cell's own plain colour in its corner.
 double ModelCover(const engine::PixelBuffer& pixels, glm::ivec2 centre, int half) {
@@ -105,11 +65,5 @@ TEST_F(GpuBadgesPanelTest, CellsAndTheHudIconDrawTheirBadgeModels) {
         << cell.Get()->gameObject().name();
   }
 
-  const fs::path folder = fs::path(PENCILS_SOURCE_ASSETS).parent_path() / "docs" / "screens";
-  fs::create_directories(folder);
-  const fs::path picture = folder / "badges-panel.png";
-  runtime->CaptureNextFrame(picture.string());
-  runtime->Step(1);
-  EXPECT_TRUE(runtime->captured());
-  EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0u, 5000u);
+  CaptureScreen("badges-panel.png");
 }

@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/EngineFixture.h"
+#include "engine/core/Time.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeInProcess.h"
+#include "services/ads/PinegroveAdManagers.h"
 #include "services/native/TavroLogger.h"
 #include "services/native/UnityHelper.h"
 #include "services/native/UnityHelperFunc.h"
+#include "services/purchaser/PinegrovePurchaserManager.h"
+#include "services/social/PinegroveSocialNetworksManager.h"
 #include "support/LogCapture.h"
 
 namespace services::testing {
 
-// An empty scene at time 0 with 0.02 s frames, the kit's events without handlers and its debug
-// log off, before and after every test.
+// An empty scene at time 0 with 0.02 s frames, the kit's events without handlers, its debug log
+// off and the audio the ads pause unpaused at full volume, before and after every test.
 class ServicesTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
@@ -27,6 +32,14 @@ class ServicesTest : public engine::testing::EngineTest {
   void TearDown() override {
     Forget();
     EngineTest::TearDown();
+  }
+
+  // Steps frames until real time has reached seconds since the test began, whatever the time
+  // scale.
+  void StepUntil(double seconds) {
+    while (engine::Time::unscaledTimeAsDouble() + 1e-6 < seconds) {
+      driver.Step();
+    }
   }
 
  private:
@@ -43,7 +56,22 @@ class ServicesTest : public engine::testing::EngineTest {
     UnityHelper::UnitySocialInitialized.Clear();
     UnityHelper::UnitySocialAuthenticatedFinished.Clear();
     UnityHelper::UnityPermissionsRequestFinished.Clear();
+    PinegroveAdManagers::AdFinished.Clear();
+    PinegroveAdManagers::AdNotFinished.Clear();
+    PinegroveAdManagers::InterstitialShown.Clear();
+    PinegroveAdManagers::AdInterFinished.Clear();
+    PinegroveSocialNetworksManager::TavroLoginSucceeded.Clear();
+    PinegroveSocialNetworksManager::TavroAuthenticateSucceeded.Clear();
+    PinegroveSocialNetworksManager::TavroAuthenticatedFinished.Clear();
+    PinegroveSocialNetworksManager::TavroPermissionsFinished.Clear();
+    PinegrovePurchaserManager::TavroInitialized.Clear();
+    PinegrovePurchaserManager::TavroPurchaseSucceeded.Clear();
+    PinegrovePurchaserManager::TavroPurchaseFailed.Clear();
+    PinegrovePurchaserManager::TavroPurchaseConvertCodeFinished.Clear();
+    PinegrovePurchaserManager::TavroPurchasePayDtailSucceded.Clear();
     TavroLogger::SetDebug(false);
+    engine::AudioListener::SetPause(false);
+    engine::AudioListener::SetVolume(1.0f);
   }
 };
 

@@ -39,7 +39,8 @@ TEST_F(Playability, EveryShippedPencilCarvesToItsTargetAndScores100) {
 TEST_F(Playability, EveryPhaseLeavesAlmostNothingHighlighted) {
   const SetTemplate& set = templates_.sets[1];
   for (const auto& pencil : set.pencils) {
-    PlayabilityCheck::Result result = PlayabilityCheck::Play(content_.scene, set, *pencil.Get());
+    PlayabilityCheck::Result result =
+        PlayabilityCheck::Play(content_.scene, *set.basicPencil.Get(), *pencil.Get());
     ASSERT_EQ(result.areas.size(), pencil.Get()->cutters.size());
     for (float area : result.areas) {
       EXPECT_LT(area, 0.5f * content_.scene.nextArea) << pencil.Get()->name();
@@ -56,8 +57,9 @@ TEST_F(Playability, StrokesStayWithinTheDragLimitsWhereTheTutorialHoldsThePencil
   const SetTemplate& set = templates_.sets[0];
   const Pencil& sprout = *set.pencils[0].Get();
   ASSERT_EQ(sprout.cutters.size(), 1u);
-  EXPECT_LT(PlayabilityCheck::Play(scene, set, sprout, false).areas[0], scene.nextArea);
-  EXPECT_GE(PlayabilityCheck::Play(scene, set, sprout, true).areas[0], scene.nextArea);
+  const Pencil& blank = *set.basicPencil.Get();
+  EXPECT_LT(PlayabilityCheck::Play(scene, blank, sprout, false).areas[0], scene.nextArea);
+  EXPECT_GE(PlayabilityCheck::Play(scene, blank, sprout, true).areas[0], scene.nextArea);
 }
 
 // A target that asks for a cut no phase makes cannot be reached by playing the phases: here the
@@ -72,11 +74,16 @@ TEST_F(Playability, ATargetCarvedBeyondThePhasesIsReported) {
   }
   core.UpdateMesh(true);
 
+  // Once from its own colours and once from each other set's, whose blanks it may be carved from.
   std::vector<ContentProblem> problems = PlayabilityCheck::Check(content_, templates_);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].file, "sets.json");
-  EXPECT_EQ(problems[0].entry, "set Meadow, pencil Sprout");
-  EXPECT_NE(problems[0].rule.find("not 100"), std::string::npos) << problems[0].Message();
+  ASSERT_EQ(problems.size(), content_.sets.size());
+  for (const ContentProblem& problem : problems) {
+    EXPECT_EQ(problem.file, "sets.json");
+    EXPECT_EQ(problem.entry, "set Meadow, pencil Sprout");
+    EXPECT_NE(problem.rule.find("not 100"), std::string::npos) << problem.Message();
+  }
+  EXPECT_NE(problems[0].rule.find("colours of set Harbour"), std::string::npos)
+      << problems[0].Message();
 }
 
 TEST_F(Playability, TemplatesAreInactiveWithTheirShelfLayoutAndCraftedTargets) {

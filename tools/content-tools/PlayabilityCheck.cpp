@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -101,13 +102,13 @@ float PlayPhase(const SceneValues& scene, bool tutorial, float shortfall, Pencil
 
 }  // namespace
 
-PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const SetTemplate& set,
+PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const Pencil& blank,
                                                 const Pencil& pencil, bool tutorial,
                                                 float shortfall) {
   Result result;
   Pencil& played = engine::Instantiate(pencil);
   played.transform().SetParent(nullptr, false);
-  played.Prepare(*set.basicPencil.Get(), true);
+  played.Prepare(blank, true);
   engine::Ref<Pencil> previous = BasicBehaviour::pencil;
   BasicBehaviour::pencil = played;
   Highlight& highlight = MakeHighlight(scene.pencilPosition);
@@ -123,6 +124,10 @@ PlayabilityCheck::Result PlayabilityCheck::Play(const SceneValues& scene, const 
   return result;
 }
 
+bool PlayabilityCheck::Tutorial(std::size_t set, std::size_t pencil) {
+  return Game::IsTutorialLevel(Game::LevelOf(static_cast<int>(set), static_cast<int>(pencil)));
+}
+
 std::vector<ContentProblem> PlayabilityCheck::Check(const Content& content,
                                                     const ContentTemplates& templates) {
   std::vector<ContentProblem> problems;
@@ -130,10 +135,25 @@ std::vector<ContentProblem> PlayabilityCheck::Check(const Content& content,
     const SetDefinition& set = content.sets[s];
     for (std::size_t p = 0; p < set.pencils.size(); ++p) {
       const PencilDefinition& pencil = set.pencils[p];
+      const Pencil& shelved = *templates.sets[s].pencils[p].Get();
       std::string entry = "set " + set.name + ", pencil " + pencil.name;
-      // The first set is the tutorial's, where the stage holds the pencil further toward -x.
+      // The phases are judged on the pencil's own colours; the other sets' blanks only by score.
+      for (std::size_t b = 0; b < content.sets.size(); ++b) {
+        if (b == s || content.sets[b].body == set.body) {
+          continue;
+        }
+        const Result other =
+            Play(content.scene, *templates.sets[b].basicPencil.Get(), shelved, Tutorial(s, p));
+        if (other.score != 100) {
+          problems.push_back(ContentProblem{
+              set.file, entry,
+              fmt::format("carved from the colours of set {} (body {}), every phase to its "
+                          "target scores {}, not 100",
+                          content.sets[b].name, content.sets[b].body, other.score)});
+        }
+      }
       Result result =
-          Play(content.scene, templates.sets[s], *templates.sets[s].pencils[p].Get(), s == 0);
+          Play(content.scene, *templates.sets[s].basicPencil.Get(), shelved, Tutorial(s, p));
       for (std::size_t phase = 0; phase < result.areas.size(); ++phase) {
         if (result.areas[phase] >= content.scene.nextArea) {
           problems.push_back(ContentProblem{

@@ -22,10 +22,14 @@ class PlayabilityCheck {
     bool breaks = false;  // some stroke rose past the stage's break height
   };
 
-  // tutorial: the pencil is held where the tutorial round holds it. shortfall: how far below its
-  // target (world units) each stroke stops, the hand of a player who lifts the finger early.
-  static Result Play(const SceneValues& scene, const SetTemplate& set, const Pencil& pencil,
+  // blank: the basic pencil of the colour variant the round is carved from, which may be any
+  // set's (the carousel offers them all for every pencil). tutorial: the pencil is held where the
+  // tutorial round holds it. shortfall: how far below its target (world units) each stroke stops,
+  // the hand of a player who lifts the finger early.
+  static Result Play(const SceneValues& scene, const Pencil& blank, const Pencil& pencil,
                      bool tutorial = false, float shortfall = 0.0f);
+  // Whether the stage holds the pencil of this set and slot where the tutorial holds it.
+  static bool Tutorial(std::size_t set, std::size_t pencil);
   static std::vector<ContentProblem> Check(const Content& content,
                                            const ContentTemplates& templates);
 };

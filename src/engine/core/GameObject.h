@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -100,7 +101,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get())) {
+    if (auto* found = ComponentCast<T>(component.get())) {
       return found;
     }
   }
@@ -110,7 +111,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get())) {
+    if (auto* found = ComponentCast<T>(component.get())) {
       out.push_back(found);
     }
   }

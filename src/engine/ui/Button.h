@@ -8,9 +8,14 @@
 
 namespace engine {
 
-// Clicks when the pointer comes up over the button it went down on.
+// Clicks when the pointer comes up over the button it went down on. Its visuals shrink a little
+// while it is held (see Selectable).
 class Button final : public Cloneable<Button, Selectable> {
  public:
+  static constexpr float kPressedScale = 0.95f;
+
+  Button() { pressedScale = kPressedScale; }
+
   UiEvent<> onClick;
 
  protected:

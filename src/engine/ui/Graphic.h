@@ -42,6 +42,8 @@ class Graphic : public Behaviour {
   // Where the last UI pass placed it, and the canvas scale it had then.
   const UiFrame& frame() const { return frame_; }
   float canvasScale() const { return canvasScale_; }
+  // The matrix it is drawn with: its frame's, shrunk while a control it belongs to shows a press.
+  const glm::mat4& drawToCanvas() const { return squeezed_ ? squeezedToCanvas_ : frame_.toCanvas; }
 
  protected:
   friend class UiSystem;
@@ -56,6 +58,8 @@ class Graphic : public Behaviour {
   glm::vec4 stateTint_{1.0f};
   UiFrame frame_;
   float canvasScale_ = 1.0f;
+  bool squeezed_ = false;
+  glm::mat4 squeezedToCanvas_{1.0f};
 };
 
 }  // namespace engine

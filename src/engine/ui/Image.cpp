@@ -45,7 +45,7 @@ void Image::Prepare(float canvasScale) {
 
 void Image::Submit(UiDrawContext& context) {
   const Rect& rect = frame().rect;
-  const glm::mat4 world = context.canvasToPixels * frame().toCanvas;
+  const glm::mat4 world = context.canvasToPixels * drawToCanvas();
   const glm::vec4 tint = drawColor();
   if (shape == ImageShape::Icon) {
     context.glyphs->Draw(*context.renderer, iconLayout_.layout().quads(), tint,

@@ -15,7 +15,7 @@ namespace engine {
 
 void ModelView::Submit(UiDrawContext& context) {
   // The rectangle's pixels: the bounds of its corners as the canvas places and scales them.
-  const glm::mat4 toPixels = context.canvasToPixels * frame().toCanvas;
+  const glm::mat4 toPixels = context.canvasToPixels * drawToCanvas();
   const Rect& rect = frame().rect;
   glm::vec2 low(INFINITY);
   glm::vec2 high(-INFINITY);

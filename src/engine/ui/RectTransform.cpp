@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/GameObject.h"
@@ -33,18 +33,36 @@ UiFrame RectTransform::frame() const {
   return FrameOf(transform());
 }
 
+namespace {
+
+// parent × translate(at) × rotate × scale, column by column: the UI pass places every element of
+// every canvas each frame, and most elements are neither turned nor scaled.
+glm::mat4 ChildToCanvas(const glm::mat4& parent, glm::vec2 at, const Transform& child) {
+  glm::mat4 m = parent;
+  m[3] = parent * glm::vec4(at, 0.0f, 1.0f);
+  const glm::quat rotation = child.localRotation();
+  const glm::vec3 scale = child.localScale();
+  if (rotation == glm::identity<glm::quat>() && scale == glm::vec3(1.0f)) {
+    return m;
+  }
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  for (int axis = 0; axis < 3; ++axis) {
+    m[axis] = parent * glm::vec4(turn[axis] * scale[axis], 0.0f);
+  }
+  return m;
+}
+
+}  // namespace
+
 UiFrame RectTransform::Place(const UiFrame& parent, const Transform& child) {
-  const glm::mat4 turnAndScale =
-      glm::mat4_cast(child.localRotation()) * glm::scale(glm::mat4(1.0f), child.localScale());
   const RectTransform* rt = child.GetComponent<RectTransform>();
   if (rt == nullptr) {
     const glm::vec3 p = child.localPosition();
-    return {parent.toCanvas * glm::translate(glm::mat4(1.0f), {p.x, p.y, 0.0f}) * turnAndScale,
-            parent.rect};
+    return {ChildToCanvas(parent.toCanvas, {p.x, p.y}, child), parent.rect};
   }
   const Rect placed = rt->layout().Place(parent.rect);
   const glm::vec2 pivotPoint = placed.min + rt->pivot * placed.size();
-  return {parent.toCanvas * glm::translate(glm::mat4(1.0f), {pivotPoint, 0.0f}) * turnAndScale,
+  return {ChildToCanvas(parent.toCanvas, pivotPoint, child),
           {placed.min - pivotPoint, placed.max - pivotPoint}};
 }
 

@@ -40,7 +40,7 @@ void Text::Submit(UiDrawContext& context) {
   const Rect& rect = frame().rect;
   const glm::vec4 tint = stateTint() * glm::vec4(1.0f, 1.0f, 1.0f, color.w);
   const glm::mat4 world =
-      context.canvasToPixels * frame().toCanvas * glm::translate(glm::mat4(1.0f), {rect.min, 0.0f});
+      context.canvasToPixels * drawToCanvas() * glm::translate(glm::mat4(1.0f), {rect.min, 0.0f});
   context.glyphs->Draw(*context.renderer, cache_.layout().quads(), tint, world, RenderLayer::UI,
                        context.sortingOrder);
 }

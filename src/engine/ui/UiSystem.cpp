@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -45,6 +46,7 @@ struct State {
   float pressedScale = 1.0f;
   glm::vec2 lastPointer{0.0f};
   float textScale = 1.0f;
+  bool reducedMotion = false;
 };
 
 State& state() {
@@ -96,20 +98,43 @@ void UpdatePointersOver(glm::vec2 mouse, const Graphic* mouseHit) {
 
 }  // namespace
 
-void UiSystem::Visit(const GameObject& object, const UiFrame& frame, float scale,
-                     int sortingOrder) {
+void UiSystem::Visit(const GameObject& object, const UiFrame& frame, float scale, int sortingOrder,
+                     const glm::mat4* squeeze) {
   State& s = state();
-  for (std::size_t i = 0; i < object.componentCount(); ++i) {
-    Component& component = object.GetComponentAt(i);
-    if (auto* selectable = dynamic_cast<Selectable*>(&component); selectable != nullptr) {
+  // A pressed control shrinks what it draws, and what its children draw, about its centre; the
+  // frames (and so the hit test) stay as placed.
+  glm::mat4 pressSqueeze;
+  // Component 0 is the object's Transform, which plays no part here.
+  for (std::size_t i = 1; i < object.componentCount(); ++i) {
+    if (auto* selectable = ComponentCast<Selectable>(&object.GetComponentAt(i))) {
+      selectable->FollowPress();
       selectable->Refresh();
-    } else if (auto* graphic = dynamic_cast<Graphic*>(&component); graphic != nullptr) {
+      if (const float k = selectable->pressScale(); k != 1.0f) {
+        const glm::vec4 centre = frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f);
+        pressSqueeze = glm::mat4(1.0f);
+        pressSqueeze[0][0] = k;
+        pressSqueeze[1][1] = k;
+        pressSqueeze[3] = glm::vec4(glm::vec2(centre) * (1.0f - k), 0.0f, 1.0f);
+        if (squeeze != nullptr) {
+          pressSqueeze = *squeeze * pressSqueeze;
+        }
+        squeeze = &pressSqueeze;
+      }
+    }
+  }
+  for (std::size_t i = 1; i < object.componentCount(); ++i) {
+    Component& component = object.GetComponentAt(i);
+    if (auto* graphic = ComponentCast<Graphic>(&component); graphic != nullptr) {
       if (graphic->isActiveAndEnabled()) {
         graphic->frame_ = frame;
         graphic->canvasScale_ = scale;
+        graphic->squeezed_ = squeeze != nullptr;
+        if (squeeze != nullptr) {
+          graphic->squeezedToCanvas_ = *squeeze * frame.toCanvas;
+        }
         s.entries.push_back({graphic, sortingOrder});
       }
-    } else if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(&component);
+    } else if (auto* group = ComponentCast<HorizontalLayoutGroup>(&component);
                group != nullptr && group->isActiveAndEnabled()) {
       group->Arrange(frame.rect);
     }
@@ -118,7 +143,7 @@ void UiSystem::Visit(const GameObject& object, const UiFrame& frame, float scale
   for (int i = 0; i < t.childCount(); ++i) {
     const Transform& child = t.GetChild(i);
     if (child.gameObject().activeInHierarchy()) {
-      Visit(child.gameObject(), RectTransform::Place(frame, child), scale, sortingOrder);
+      Visit(child.gameObject(), RectTransform::Place(frame, child), scale, sortingOrder, squeeze);
     }
   }
 }
@@ -136,7 +161,8 @@ void UiSystem::Pass() {
   s.entries.clear();
   for (Canvas* canvas : s.ordered) {
     if (canvas->isRootCanvas()) {
-      Visit(canvas->gameObject(), canvas->rootFrame(), canvas->scaleFactor(), canvas->sortingOrder);
+      Visit(canvas->gameObject(), canvas->rootFrame(), canvas->scaleFactor(), canvas->sortingOrder,
+            nullptr);
     }
   }
 }
@@ -158,6 +184,7 @@ void UiSystem::ProcessInput() {
       s.pressedScale = hit->canvasScale();
       s.lastPointer = mouse;
       handler->OnPointerDown(mouse / s.pressedScale);
+      handler->FollowPress();
       handler->Refresh();
     }
   } else if (Input::GetMouseButton(0)) {
@@ -172,6 +199,7 @@ void UiSystem::ProcessInput() {
     s.pressed = nullptr;
     if (held != nullptr && held->IsInteractable()) {
       held->OnPointerUp(HandlerOf(hit) == held);
+      held->FollowPress();
       held->Refresh();
     }
   }
@@ -221,6 +249,14 @@ void UiSystem::SetTextScale(float scale) {
 
 float UiSystem::textScale() {
   return state().textScale;
+}
+
+void UiSystem::SetReducedMotion(bool on) {
+  state().reducedMotion = on;
+}
+
+bool UiSystem::reducedMotion() {
+  return state().reducedMotion;
 }
 
 GlyphAtlas& UiSystem::atlas() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -42,6 +43,10 @@ class UiSystem {
   // keep their size. 1 until set.
   static void SetTextScale(float scale);
   static float textScale();
+  // Pressed controls keep their size and show the press by their tint alone (a player's
+  // reduced-motion setting). Off until set.
+  static void SetReducedMotion(bool on);
+  static bool reducedMotion();
 
   // The front-most raycast graphic under a screen point (pixels, bottom-left origin), as placed
   // now; null when the point is over no UI.
@@ -58,7 +63,9 @@ class UiSystem {
   // Places every element of the enabled root canvases as they stand now and lists their
   // graphics back to front.
   static void Pass();
-  static void Visit(const GameObject& object, const UiFrame& frame, float scale, int sortingOrder);
+  // squeeze: the shrink of the pressed controls above, in canvas units; null when none is shrunk.
+  static void Visit(const GameObject& object, const UiFrame& frame, float scale, int sortingOrder,
+                    const glm::mat4* squeeze);
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include "PlatformFixture.h"
@@ -14,18 +13,6 @@ namespace engine {
 namespace {
 
 using WebRequestTest = test::PlatformFixture;
-
-// Polls as the frame loop would until the request is delivered (or a generous deadline passes).
-std::optional<WebRequest::Result> Fetch(const std::string& url) {
-  std::optional<WebRequest::Result> delivered;
-  WebRequest::GetTexture(url, [&](WebRequest::Result result) { delivered = std::move(result); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!delivered && std::chrono::steady_clock::now() < deadline) {
-    WebRequest::Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return delivered;
-}
 
 std::string FileUrl(const std::filesystem::path& path) {
   return "file://" + path.string();
@@ -38,7 +25,7 @@ TEST_F(WebRequestTest, APngFileDecodesToRgbaTopRowFirst) {
   const auto path = folder() / "picture.png";
   ASSERT_NE(stbi_write_png(path.c_str(), 2, 2, 4, pixels, 8), 0);
 
-  const auto result = Fetch(FileUrl(path));
+  const auto result = FetchTexture(FileUrl(path));
   ASSERT_TRUE(result.has_value());
   ASSERT_TRUE(result->ok()) << result->error;
   EXPECT_EQ(result->image.width, 2);
@@ -53,7 +40,7 @@ TEST_F(WebRequestTest, FailuresComeBackAsErrorTextNamingTheAddress) {
   for (const std::string& url : {FileUrl(folder() / "missing.png"), FileUrl(notAPicture),
                                  std::string("ftp://example.org/a.png")}) {
     SCOPED_TRACE(url);
-    const auto result = Fetch(url);
+    const auto result = FetchTexture(url);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->ok());
     EXPECT_TRUE(result->image.rgba.empty());
@@ -91,7 +78,7 @@ TEST_F(WebRequestTest, ShutdownDropsUndeliveredResultsAndLaterRequestsStillWork)
   EXPECT_FALSE(dropped);
   EXPECT_EQ(WebRequest::pending(), 0u);
 
-  const auto result = Fetch(FileUrl(path));
+  const auto result = FetchTexture(FileUrl(path));
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(result->ok()) << result->error;
 }

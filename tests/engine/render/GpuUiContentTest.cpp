@@ -9,45 +9,36 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/render/GpuFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GpuCanvasTest.h"
 
 namespace engine::test {
 namespace {
 
 // A 256 × 256 offscreen frame whose canvas units are its pixels, drawn through the UI system.
-class GpuUiContent : public GpuFixture {
+class GpuUiContent : public GpuCanvasTest {
  protected:
   static constexpr int kFrame = 256;
 
+  GpuUiContent() : GpuCanvasTest(kFrame) {}
+
   void SetUp() override {
-    GpuFixture::SetUp();
+    GpuCanvasTest::SetUp();
     if (IsSkipped())
       return;
     ASSERT_TRUE(frame_.Create(kFrame, kFrame));
     camera_.pixelWidth = kFrame;
     camera_.pixelHeight = kFrame;
-    Loop::Reset();
-    script_.ScreenSize(1, kFrame, kFrame);
-    Input::SetSource(&script_);
-    HeadlessDriver().Step();
-    canvas_ = &Scene::current().CreateGameObject("Canvas").AddComponent<Canvas>();
-    canvas_->scaler.referenceResolution = {kFrame, kFrame};
   }
-  void TearDown() override { Loop::Reset(); }
 
   // An element of the given size centred on the canvas.
   GameObject& AddCentred(const std::string& name, glm::vec2 size) {
@@ -77,8 +68,6 @@ class GpuUiContent : public GpuFixture {
   }
 
   RenderTexture frame_;
-  ScriptedInput script_;
-  Canvas* canvas_ = nullptr;
 };
 
 // Latin, Cyrillic and Chinese come from whichever faces cover them; a glyph that fell out of the

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include <chrono>
 #include <iterator>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/PlatformFixture.h"
@@ -21,14 +18,7 @@ namespace {
 using SpriteTest = test::PlatformFixture;
 
 WebRequest::Result Fetch(const std::string& url) {
-  std::optional<WebRequest::Result> delivered;
-  WebRequest::GetTexture(url, [&](WebRequest::Result result) { delivered = std::move(result); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!delivered && std::chrono::steady_clock::now() < deadline) {
-    WebRequest::Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return delivered.value_or(WebRequest::Result{{}, "not delivered"});
+  return SpriteTest::FetchTexture(url).value_or(WebRequest::Result{{}, "not delivered"});
 }
 
 // The pixels stay in memory until a renderer draws the sprite, so no window or GL context is

@@ -1,6 +1,7 @@
 #include "engine/ui/GlyphAtlas.h"
 
 #include "engine/ui/Font.h"
+#include "support/SystemFontTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,12 @@ bool Inside(const PixelRect& inner, const PixelRect& outer) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
-class GlyphAtlasTest : public testing::Test {
+class GlyphAtlasTest : public SystemFontTest {
  protected:
-  static void SetUpTestSuite() { font_ = Font::FindSystem(); }
-  static void TearDownTestSuite() { font_.reset(); }
-  void SetUp() override {
-    if (!font_->hasFaces()) {
-      GTEST_SKIP() << "no system font installed";
-    }
-  }
-
   const AtlasGlyph& Get(GlyphAtlas& atlas, char32_t c, int pixelSize = 24) {
     return atlas.Get(*font_, font_->FindGlyph(c), pixelSize);
   }
-
-  static std::shared_ptr<Font> font_;
 };
-
-std::shared_ptr<Font> GlyphAtlasTest::font_;
 
 TEST_F(GlyphAtlasTest, AFullPageStartsAnotherAndGlyphsNeverOverlap) {
   GlyphAtlas atlas(64);

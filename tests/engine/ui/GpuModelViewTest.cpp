@@ -3,66 +3,35 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/FxWorld.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/ParticleSystemRenderer.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/ModelView.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GpuCanvasTest.h"
 
 namespace engine::test {
 namespace {
 
 // A 64-pixel canvas (canvas units are pixels) over a scene whose camera looks at the world
 // origin, where the model's own transform also puts it; only the view may show it.
-class GpuModelView : public GpuFixture {
+class GpuModelView : public GpuCanvasTest {
  protected:
   void SetUp() override {
-    GpuFixture::SetUp();
+    GpuCanvasTest::SetUp();
     if (IsSkipped())
       return;
-    Loop::Reset();
-    script_.ScreenSize(1, kSize, kSize);
-    Input::SetSource(&script_);
-    HeadlessDriver().Step();
     GameObject& eye = Scene::current().CreateGameObject("Camera");
     eye.transform().SetPosition({0.0f, 0.0f, -5.0f});
     eye.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    canvas_ = &Scene::current().CreateGameObject("Canvas").AddComponent<Canvas>();
-    canvas_->scaler.referenceResolution = {kSize, kSize};
-  }
-  void TearDown() override {
-    Input::SetSource(nullptr);
-    Loop::Reset();
-  }
-
-  // An element stretched over the fractions [min, max] of the canvas.
-  GameObject& AddElement(const char* name, glm::vec2 min, glm::vec2 max) {
-    GameObject& object = Scene::current().CreateGameObject(name);
-    object.transform().SetParent(&canvas_->transform(), false);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = min;
-    rect.anchorMax = max;
-    rect.sizeDelta = {0.0f, 0.0f};
-    return object;
-  }
-
-  void AddImage(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
-    AddElement("Image", min, max).AddComponent<Image>().color = color;
   }
 
   MeshRenderer& AddQuad(GameObject& parent, float half, float z, glm::vec4 color) {
@@ -85,9 +54,6 @@ class GpuModelView : public GpuFixture {
     target_.ReadPixels(pixels_);
     return pixels_;
   }
-
-  ScriptedInput script_;
-  Canvas* canvas_ = nullptr;
 };
 
 bool Reddest(glm::u8vec4 p) {

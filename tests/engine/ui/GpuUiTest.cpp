@@ -1,57 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
-#include "engine/core/Loop.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/render/GpuFixture.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/GpuCanvasTest.h"
 
 namespace engine::test {
 namespace {
 
-// A canvas whose reference resolution is the target's size, so canvas units are pixels.
-class GpuUi : public GpuFixture {
+class GpuUi : public GpuCanvasTest {
  protected:
-  void SetUp() override {
-    GpuFixture::SetUp();
-    if (IsSkipped())
-      return;
-    Loop::Reset();
-    script_.ScreenSize(1, kSize, kSize);
-    Input::SetSource(&script_);
-    HeadlessDriver().Step();
-    canvas_ = &Scene::current().CreateGameObject("Canvas").AddComponent<Canvas>();
-    canvas_->scaler.referenceResolution = {kSize, kSize};
-  }
-  void TearDown() override { Loop::Reset(); }
-
-  // An image stretched over the given fractions of the canvas.
-  Image& AddImage(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 color) {
-    GameObject& object = Scene::current().CreateGameObject("Image");
-    object.transform().SetParent(&canvas_->transform(), false);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0.0f, 0.0f};
-    auto& image = object.AddComponent<Image>();
-    image.color = color;
-    return image;
-  }
-
   const PixelBuffer& Draw() {
     UiSystem::Draw(renderer_);
     return RenderFrame();
   }
-
-  ScriptedInput script_;
-  Canvas* canvas_ = nullptr;
 };
 
 TEST_F(GpuUi, ImagesDrawInTheirRectanglesLaterOnesOnTop) {
@@ -81,6 +44,22 @@ TEST_F(GpuUi, AShadowedImageDrawsItsShadowUnderItsFace) {
   EXPECT_EQ(pixels.At(32, 40), glm::u8vec4(255, 255, 255, 255));
   EXPECT_EQ(pixels.At(32, 28), glm::u8vec4(0, 0, 255, 255));
   EXPECT_EQ(pixels.At(32, 20), glm::u8vec4(0, 0, 0, 255));
+}
+
+// Held, the button's face is drawn 0.95 of its width about its centre, so the outermost columns
+// show what lies under it; released, it springs back over them.
+TEST_F(GpuUi, AHeldButtonIsDrawnShrunkAndSpringsBack) {
+  Image& face = AddImage({0.0f, 0.25f}, {1.0f, 0.75f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  face.gameObject().AddComponent<Button>().pressedColor = glm::vec4(1.0f);
+  script_.Press(2, {32.0f, 32.0f}).Release(12, {32.0f, 32.0f});
+  HeadlessDriver driver;
+  driver.Step(10);
+  const PixelBuffer& held = Draw();
+  EXPECT_EQ(held.At(0, 32), glm::u8vec4(0, 0, 0, 255));
+  EXPECT_EQ(held.At(2, 32), glm::u8vec4(255, 255, 255, 255));
+  driver.Step(15);
+  const PixelBuffer& released = Draw();
+  EXPECT_EQ(released.At(0, 32), glm::u8vec4(255, 255, 255, 255));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "support/LogCapture.h"
+#include "support/SystemFontTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,8 @@
 namespace engine {
 namespace {
 
-// One system font for the whole suite: finding it scans the installed fonts.
-class TextLayoutTest : public testing::Test {
+class TextLayoutTest : public SystemFontTest {
  protected:
-  static void SetUpTestSuite() { font_ = Font::FindSystem(); }
-  static void TearDownTestSuite() { font_.reset(); }
-
-  void SetUp() override {
-    if (!font_->hasFaces()) {
-      GTEST_SKIP() << "no system font installed";
-    }
-  }
-
   float Width(std::string_view text) {
     TextLayout measure;
     measure.Layout(*font_, atlas_, text, settings_);
@@ -45,13 +36,10 @@ class TextLayoutTest : public testing::Test {
     return lines;
   }
 
-  static std::shared_ptr<Font> font_;
   GlyphAtlas atlas_;
   TextSettings settings_;
   TextLayout layout_;
 };
-
-std::shared_ptr<Font> TextLayoutTest::font_;
 
 TEST_F(TextLayoutTest, EveryScriptTheGameShowsHasAGlyphInTheAtlas) {
   const std::u32string sample = U"Hello Привет 你好";

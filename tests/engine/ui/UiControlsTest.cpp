@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::testing {
 namespace {
@@ -22,6 +23,10 @@ class ButtonTest : public UiTest {
     object.AddComponent<Image>();
     button = &object.AddComponent<Button>();
     button->onClick.AddListener([this] { ++clicks; });
+  }
+  void TearDown() override {
+    UiSystem::SetReducedMotion(false);
+    UiTest::TearDown();
   }
 
   static constexpr glm::vec2 kCenter{300.0f, 400.0f};
@@ -112,6 +117,84 @@ TEST_F(ButtonTest, PressTintsTheTargetGraphicWithoutChangingItsColour) {
   RunTo(3);
   EXPECT_EQ(image->drawColor(), image->color);
   EXPECT_EQ(image->color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// Half the width the face is drawn at now, in canvas units (the frame's half width is 100).
+float DrawnHalfWidth(const Graphic& graphic) {
+  const Rect& rect = graphic.frame().rect;
+  const glm::vec4 low = graphic.drawToCanvas() * glm::vec4(rect.min, 0.0f, 1.0f);
+  const glm::vec4 high = graphic.drawToCanvas() * glm::vec4(rect.max, 0.0f, 1.0f);
+  return 0.5f * (high.x - low.x);
+}
+
+constexpr int kHeldFrames = 10;  // 1/6 s: the press has shrunk the button all the way
+
+// The press shrinks the drawing only: the rectangle that takes the pointer stays the button's
+// whole rectangle, so presses and releases near its edge, outside the shrunk face, still count.
+TEST_F(ButtonTest, PressShrinksTheVisualsButNotTheTouchArea) {
+  struct Case {
+    const char* name;
+    glm::vec2 press;  // from the centre, canvas units; the button is 200 x 100
+    glm::vec2 release;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"right edge", {98.0f, 0.0f}, {98.0f, 0.0f}, 1},
+      {"top-left corner", {-98.0f, 48.0f}, {-98.0f, 48.0f}, 1},
+      {"bottom edge", {0.0f, -48.0f}, {0.0f, -48.0f}, 1},
+      {"middle, released at the left edge", {0.0f, 0.0f}, {-98.0f, 0.0f}, 1},
+      {"edge, released just outside", {98.0f, 0.0f}, {103.0f, 0.0f}, 0},
+  };
+  GameObject& label = AddElement("Label", {100.0f, 50.0f}, {200.0f, 100.0f}, &button->transform());
+  auto& text = label.AddComponent<Text>();
+  text.raycastTarget = false;
+  auto* face = button->GetComponent<Image>();
+  int frame = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks = 0;
+    const int released = frame + kHeldFrames;
+    script.Press(frame, Screen(kCenter + c.press))
+        .Drag(frame + 1, released - 1, Screen(kCenter + c.press), Screen(kCenter + c.release))
+        .Release(released, Screen(kCenter + c.release));
+    RunTo(released - 1);
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_FLOAT_EQ(button->pressScale(), Button::kPressedScale);
+    EXPECT_NEAR(DrawnHalfWidth(*face), 100.0f * Button::kPressedScale, 1e-3f);
+    EXPECT_NEAR(DrawnHalfWidth(text), 100.0f * Button::kPressedScale, 1e-3f);
+    EXPECT_EQ(face->frame().rect.size(), glm::vec2(200.0f, 100.0f));
+    EXPECT_EQ(UiSystem::Raycast(Screen(kCenter + c.press)), face);
+    RunTo(released);
+    EXPECT_EQ(clicks, c.clicks);
+    // Springs back to its whole size once released.
+    frame = released + 1 + static_cast<int>(Selectable::kReleaseSeconds * 60.0f) + 1;
+    RunTo(frame - 1);
+    EXPECT_FLOAT_EQ(button->pressScale(), 1.0f);
+    EXPECT_EQ(face->drawToCanvas(), face->frame().toCanvas);
+  }
+}
+
+TEST_F(ButtonTest, DisabledButtonShowsNoPress) {
+  button->interactable = false;
+  auto* face = button->GetComponent<Image>();
+  script.Press(2, Screen(kCenter)).Release(2 + kHeldFrames, Screen(kCenter));
+  RunTo(1 + kHeldFrames);
+  EXPECT_FLOAT_EQ(button->pressScale(), 1.0f);
+  EXPECT_EQ(face->drawToCanvas(), face->frame().toCanvas);
+  EXPECT_EQ(face->stateTint(), button->disabledColor);
+}
+
+TEST_F(ButtonTest, ReducedMotionShowsThePressByTintAlone) {
+  UiSystem::SetReducedMotion(true);
+  auto* face = button->GetComponent<Image>();
+  script.Press(2, Screen(kCenter)).Release(2 + kHeldFrames, Screen(kCenter));
+  RunTo(1 + kHeldFrames);
+  EXPECT_TRUE(button->IsPressed());
+  EXPECT_FLOAT_EQ(button->pressScale(), 1.0f);
+  EXPECT_EQ(face->drawToCanvas(), face->frame().toCanvas);
+  EXPECT_EQ(face->stateTint(), button->pressedColor);
+  RunTo(2 + kHeldFrames);
+  EXPECT_EQ(clicks, 1);
 }
 
 class ToggleTest : public UiTest {

@@ -9,12 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeInProcess.h"
 #include "services/ServicesFixture.h"
-#include "services/ads/PinegroveAdManagers.h"
 
 namespace services::testing {
 
@@ -84,26 +82,9 @@ class AdPlugin {
   }
 };
 
-// ServicesTest with the ad plugin registered, the ad manager's events without handlers and the
-// audio unpaused at full volume, before and after every test.
+// ServicesTest with the ad plugin registered.
 class AdsTest : public ServicesTest {
  protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    Forget();
-  }
-  void TearDown() override {
-    Forget();
-    ServicesTest::TearDown();
-  }
-
-  // Steps frames until real time has reached seconds, whatever the time scale.
-  void StepUntil(double seconds) {
-    while (engine::Time::unscaledTimeAsDouble() + 1e-6 < seconds) {
-      driver.Step();
-    }
-  }
-
   // A plugin message, delivered at the next frame as the plugin's are.
   void Send(std::string_view message, std::string_view text) {
     engine::JavaBridge::PostMessage("UnityHelper", message, text);
@@ -111,16 +92,6 @@ class AdsTest : public ServicesTest {
   }
 
   AdPlugin plugin;
-
- private:
-  static void Forget() {
-    PinegroveAdManagers::AdFinished.Clear();
-    PinegroveAdManagers::AdNotFinished.Clear();
-    PinegroveAdManagers::InterstitialShown.Clear();
-    PinegroveAdManagers::AdInterFinished.Clear();
-    engine::AudioListener::SetPause(false);
-    engine::AudioListener::SetVolume(1.0f);
-  }
 };
 
 }  // namespace services::testing

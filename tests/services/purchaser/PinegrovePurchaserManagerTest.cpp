@@ -24,7 +24,6 @@ class PurchaserTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    Forget();
     PinegrovePurchaserManager::TavroInitialized.Add(
         [this](bool ready) { initialized.push_back(ready); });
     PinegrovePurchaserManager::TavroPurchaseSucceeded.Add(
@@ -40,11 +39,6 @@ class PurchaserTest : public ServicesTest {
     PinegrovePurchaserManager::TavroPurchasePayDtailSucceded.Add(
         [this](const Product& product) { payDetails.push_back(product.localizedTitle); });
   }
-  void TearDown() override {
-    Forget();
-    ServicesTest::TearDown();
-  }
-
   static void Send(std::string_view message, std::string_view text) {
     engine::JavaBridge::PostMessage("UnityHelper", message, text);
   }
@@ -78,15 +72,6 @@ class PurchaserTest : public ServicesTest {
   std::vector<std::pair<std::string, PurchaseFailureReason>> failed;
   std::vector<ReddemProduct> redeems;
   std::vector<std::string> payDetails;
-
- private:
-  static void Forget() {
-    PinegrovePurchaserManager::TavroInitialized.Clear();
-    PinegrovePurchaserManager::TavroPurchaseSucceeded.Clear();
-    PinegrovePurchaserManager::TavroPurchaseFailed.Clear();
-    PinegrovePurchaserManager::TavroPurchaseConvertCodeFinished.Clear();
-    PinegrovePurchaserManager::TavroPurchasePayDtailSucceded.Clear();
-  }
 };
 
 TEST_F(PurchaserTest, WakingPutsThePluginProxyUnderTheManagerAndAsksForTheStore) {

@@ -21,7 +21,6 @@ class SocialTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    Forget();
     PinegroveSocialNetworksManager::TavroLoginSucceeded.Add(
         [this](bool signedIn) { logins.push_back(signedIn); });
     PinegroveSocialNetworksManager::TavroAuthenticateSucceeded.Add(
@@ -31,11 +30,6 @@ class SocialTest : public ServicesTest {
     PinegroveSocialNetworksManager::TavroPermissionsFinished.Add(
         [this](bool granted) { permissions.push_back(granted); });
   }
-  void TearDown() override {
-    Forget();
-    ServicesTest::TearDown();
-  }
-
   // What the plugin would send, delivered when the next frame begins.
   static void Send(std::string_view message, std::string_view text) {
     engine::JavaBridge::PostMessage("UnityHelper", message, text);
@@ -56,14 +50,6 @@ class SocialTest : public ServicesTest {
   std::vector<bool> authenticateSucceeded;
   std::vector<Authenticating> records;
   std::vector<bool> permissions;
-
- private:
-  static void Forget() {
-    PinegroveSocialNetworksManager::TavroLoginSucceeded.Clear();
-    PinegroveSocialNetworksManager::TavroAuthenticateSucceeded.Clear();
-    PinegroveSocialNetworksManager::TavroAuthenticatedFinished.Clear();
-    PinegroveSocialNetworksManager::TavroPermissionsFinished.Clear();
-  }
 };
 
 TEST_F(SocialTest, WakingPutsThePluginProxyUnderTheManagerAndInitialisesThePlugin) {
