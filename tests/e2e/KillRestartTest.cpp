@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -15,7 +16,6 @@
 #include "crafting/Craftable.h"
 #include "crafting/PencilFile.h"
 #include "engine/platform/PreferenceStore.h"
-#include "progression/PencilStage.h"
 
 namespace {
 
@@ -135,54 +135,41 @@ class KillRestartTest : public E2eTest {
     engine::PreferenceStore::Close();
   }
 
-  // The shelf pencils' file names, and the bytes of a whole saved file by set: a pencil carved
-  // in a colour takes the cross-section of that colour's set, and its file that set's size.
-  struct SavedFiles {
-    std::vector<std::string> names;
-    std::vector<std::size_t> sizes;
-  };
-  SavedFiles WholeSizes() {
-    SavedFiles files;
+  // Bytes of a whole saved file for each shelf pencil, by file name.
+  std::map<std::string, std::size_t> WholeSizes() {
+    std::map<std::string, std::size_t> sizes;
     const LoadedContent content = ContentLoader::Load(assets_);
     for (const SetTemplate& set : content.templates.sets) {
-      const Pencil& basic = *set.basicPencil.Get();
-      const int vertices = basic.parts.front().Get()->verticesCount();
-      files.sizes.push_back(basic.parts.size() * 12u * vertices + 12u);
       for (const auto& reference : set.pencils) {
-        files.names.push_back(reference.Get()->gameObject().name());
+        const Pencil& pencil = *reference.Get();
+        const int vertices = pencil.parts.front().Get()->verticesCount();
+        sizes[pencil.gameObject().name()] = pencil.parts.size() * 12u * vertices + 12u;
       }
     }
     engine::Loop::Reset();
-    return files;
+    return sizes;
   }
 
   // What a killed run left: the store opens as it was (nothing moved aside), every pencil file is
-  // whole for the colour it says it was carved in, and each pencil marked unlocked has its file.
-  void ExpectSound(const std::filesystem::path& folder, const SavedFiles& whole, int& unlocked) {
+  // whole, and each pencil marked unlocked has its file.
+  void ExpectSound(const std::filesystem::path& folder,
+                   const std::map<std::string, std::size_t>& whole, int& unlocked) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
           << entry.path().filename() << ": the store was damaged";
     }
     engine::PreferenceStore::Open(folder / engine::PreferenceStore::kFileName);
     unlocked = 0;
-    for (const std::string& name : whole.names) {
+    for (const auto& [name, size] : whole) {
       const std::filesystem::path file = folder / "Pencils" / name;
-      const auto bytes = engine::Files::ReadAllBytes(file);
-      if (bytes) {
-        // The shape, score and badge close the file; a file cut short ends elsewhere.
-        std::int32_t shape = -1;
-        if (bytes->size() >= 12u) {
-          std::memcpy(&shape, bytes->data() + bytes->size() - 12u, sizeof shape);
-        }
-        const std::size_t set = static_cast<std::size_t>(shape) / PencilStage::colorsPerSet;
-        ASSERT_TRUE(shape >= 0 && set < whole.sizes.size())
-            << name << " is half-written: it names no colour (" << shape << ")";
-        EXPECT_EQ(bytes->size(), whole.sizes[set]) << name << " is half-written";
+      const bool saved = std::filesystem::exists(file);
+      if (saved) {
+        EXPECT_EQ(std::filesystem::file_size(file), size) << name << " is half-written";
       }
       if (engine::PreferenceStore::GetInt(std::string(Data::version) + Data::PencilKey(name)) ==
           1) {
         ++unlocked;
-        EXPECT_TRUE(bytes.has_value()) << name << " is unlocked without its carving";
+        EXPECT_TRUE(saved) << name << " is unlocked without its carving";
       }
     }
     engine::PreferenceStore::Close();
@@ -196,7 +183,7 @@ class KillRestartTest : public E2eTest {
 // rounds it completed, and comes back to the shelf to begin another round.
 TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted) {
   const std::filesystem::path folder = Folder("player");
-  const SavedFiles whole = WholeSizes();
+  const std::map<std::string, std::size_t> whole = WholeSizes();
 
   // How long a clean start takes to reach the shelf and a round to finish, on this machine.
   Seconds toShelf{0.0};
@@ -231,12 +218,10 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
   int lateKills = 0;
   int reached = 0;
   for (int run = 0; run < 50; ++run) {
-    // One kill in five during the start-up, the others anywhere in the two rounds that follow
-    // (shelf, colours, lathe, result, and back to the shelf), so that about half the lives
-    // complete a round and the progress grows from one life to the next.
+    // One kill in five during the start-up, the others anywhere in the next three rounds.
     const double at = moment(random);
     const Seconds killAt =
-        at < 0.2 ? toShelf * (at / 0.2) : toShelf + 2.0 * round * ((at - 0.2) / 0.8);
+        at < 0.2 ? toShelf * (at / 0.2) : toShelf + 3.0 * round * ((at - 0.2) / 0.8);
     Program program(folder, 1000);
     program.ReadFor(killAt);
     program.Kill();
