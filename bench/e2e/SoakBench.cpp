@@ -123,8 +123,9 @@ void Soak(benchmark::State& state) {
     const LoadedContent content = ContentLoader::Load(PENCILS_SOURCE_ASSETS);
     engine::Runtime runtime({.mode = engine::Runtime::Mode::Headless});
     SceneAssembler::Build(content);
-    // Patience for a whole run: a stuck player ends the soak at once instead.
-    Autoplay player({.rounds = rounds, .patience = 120.0});
+    // Patience for a whole run: a stuck player ends the soak at once instead. Colours are bought
+    // as the money allows, so the rounds carve more than the sets' first colours.
+    Autoplay player({.rounds = rounds, .buyColours = true, .patience = 120.0});
     engine::Input::SetSource(&player);
 
     FrameTimes frames;

@@ -13,11 +13,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/WorldText.h"
 #include "game/Game.h"
 
 namespace {
@@ -39,6 +42,12 @@ constexpr float kBelow = 0.4f;
 // units.
 constexpr float kGain = 0.25f;
 constexpr float kMaxStep = 0.3f;
+// Turning the ring: the most the finger moves in a frame, as a share of the screen's width, and
+// how near the middle of the screen, in pixels, a colour stands in front.
+constexpr float kMaxTurnStep = 0.01f;
+constexpr float kInFront = 1.0f;
+// Turns of the ring the player makes for one colour before giving up on it.
+constexpr int kMostTurns = 2;
 
 // The one control of each dialog that lets a player go on playing: the consent, the permission
 // prompt, the sign-in (the desktop plugin's settings say who signs in), the rate prompt.
@@ -59,6 +68,28 @@ constexpr std::string_view kAdCountdown = "DesktopAdOverlay/Screen/Countdown";
 // come.
 constexpr std::string_view kInterstitialTitle = "Interstitial ad";
 constexpr std::string_view kRewardPending = "Reward in";
+
+// What the carousel and the badges panel call their price labels, and their buy buttons and
+// money offers.
+constexpr std::string_view kPriceLabel = "Cost";
+constexpr std::string_view kColourUnlock = "Unlock";
+constexpr std::string_view kColourOffer = "Get money";
+constexpr std::string_view kBadgesButton = "Badge icon";
+constexpr std::string_view kBadgesClose = "Badges close";
+constexpr std::string_view kShopTab = "Shop tab";
+constexpr std::string_view kBadgeUnlock = "Badges unlock";
+constexpr std::string_view kBadgeOffer = "Badges money";
+
+// The number a text shows, reading its digits only (a price, a balance); -1 when it has none.
+int Digits(std::string_view text) {
+  int number = -1;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      number = (number < 0 ? 0 : number * 10) + (c - '0');
+    }
+  }
+  return number;
+}
 
 // The text drawn on the object at `path`; empty while none shows.
 std::string_view ShownText(std::string_view path) {
@@ -122,6 +153,10 @@ std::string_view Autoplay::doing() const noexcept {
       return "waiting on the shelf to press Play";
     case Step::Colours:
       return "waiting for the colours to press Choose";
+    case Step::Ring:
+      return "turning the colours to buy one";
+    case Step::Badges:
+      return "buying badges";
     case Step::Lathe:
       return "waiting for the next cutter";
     case Step::Carve:
@@ -169,6 +204,12 @@ void Autoplay::Poll(int, std::vector<InputEvent>& events) {
       break;
     case Step::Colours:
       Colours();
+      break;
+    case Step::Ring:
+      Ring();
+      break;
+    case Step::Badges:
+      Badges();
       break;
     case Step::Lathe:
       Lathe();
@@ -235,6 +276,15 @@ bool Autoplay::Answer() {
 }
 
 void Autoplay::Shelf() {
+  // Badges are bought once the shelf has settled, before the round begins.
+  if (Planned().buyBadges && !badgesDone_) {
+    if (Control("Play") != nullptr) {
+      shopTab_ = false;
+      badgesView_.clear();
+      Enter(Step::Badges);
+    }
+    return;
+  }
   // Play answered once the carousel's Choose shows (tapped too early, Play does nothing: tap it
   // again after a while).
   if (waitFrames_ > 0 && Control("Choose") != nullptr) {
@@ -252,7 +302,158 @@ void Autoplay::Colours() {
     Enter(Step::Lathe);
     return;
   }
+  if ((Planned().buyColour || options_.buyColours) && !colourDone_) {
+    turning_ = buying_ = settled_ = false;
+    turns_ = 0;
+    Enter(Step::Ring);
+    return;
+  }
   TapWhenSteady("Choose");
+}
+
+void Autoplay::Ring() {
+  if (buying_) {
+    // The colour is the player's once its price has flown off and the buy button gone with it.
+    if (Shown(kColourUnlock) == nullptr) {
+      colourDone_ = true;
+      Enter(Step::Colours);
+    }
+    return;
+  }
+  const std::vector<PriceTag> tags = PriceTags();
+  const float middle = 0.5f * Picture().x;
+  if (turning_) {
+    // The ring rolls with its rim under the finger: the finger takes the colour to the middle,
+    // slowing as it comes, holds it there until it stands still, and lets go.
+    const auto tag = std::find_if(tags.begin(), tags.end(),
+                                  [&](const PriceTag& t) { return t.label == label_.Get(); });
+    if (tag == tags.end()) {
+      Release();
+      turning_ = false;
+      Enter(Step::Ring);
+      return;
+    }
+    const float off = middle - tag->at.x;
+    if (std::abs(off) > kInFront) {
+      const float most = kMaxTurnStep * Picture().x;
+      MoveTo(finger_ + glm::vec2(std::clamp(off * kGain, -most, most), 0.0f));
+      steadyFrames_ = 0;
+    } else if (Steady(glm::vec3(tag->at, 0.0f), kSettleFrames)) {
+      Release();
+      turning_ = false;
+      Enter(Step::Ring);
+    }
+    return;
+  }
+  if (!settled_) {
+    // Nothing is judged while the ring comes down, rolls on or snaps into place.
+    glm::vec3 all(0.0f);
+    for (const Pencil* shown : engine::FindObjectsOfType<Pencil>()) {
+      if (const auto at = OnScreen(shown->transform().position())) {
+        all += glm::vec3(*at, 1.0f);
+      }
+    }
+    settled_ = Steady(all, kSettleFrames);
+    return;
+  }
+  // The colour in front: its price label is the one in the middle.
+  const auto front = std::min_element(tags.begin(), tags.end(), [&](const auto& a, const auto& b) {
+    return std::abs(a.at.x - middle) < std::abs(b.at.x - middle);
+  });
+  const bool inFront = front != tags.end() && std::abs(front->at.x - middle) <= kInFront;
+  if (const engine::Component* unlock = Control(kColourUnlock); unlock != nullptr && inFront) {
+    price_ = front->price;
+    if (TapWhenSteady(unlock)) {
+      Bought(Purchase::Item::Colour, true);
+      buying_ = true;
+    }
+    return;
+  }
+  if (Planned().buyColour && inFront && Shown(kColourOffer) != nullptr) {
+    price_ = front->price;
+    Bought(Purchase::Item::Colour, false);
+    colourDone_ = true;
+    Enter(Step::Colours);
+    return;
+  }
+  // The cheapest colour in view, the nearest of equals; while shopping as it goes, only one the
+  // balance covers.
+  const int balance = Balance();
+  const PriceTag* wanted = nullptr;
+  for (const PriceTag& tag : tags) {
+    if (!Planned().buyColour && tag.price > balance) {
+      continue;
+    }
+    if (wanted == nullptr || tag.price < wanted->price ||
+        (tag.price == wanted->price &&
+         std::abs(tag.at.x - middle) < std::abs(wanted->at.x - middle))) {
+      wanted = &tag;
+    }
+  }
+  if (wanted == nullptr || std::abs(wanted->at.x - middle) <= kInFront || turns_ >= kMostTurns) {
+    colourDone_ = true;
+    Enter(Step::Colours);
+    return;
+  }
+  ++turns_;
+  label_ = engine::Ref<const engine::WorldText>(wanted->label);
+  turning_ = true;
+  settled_ = false;
+  Press(wanted->at * Touches() / Picture());
+  Enter(Step::Ring);
+}
+
+void Autoplay::Badges() {
+  const bool open = Shown(kBadgesClose) != nullptr;
+  const engine::Component* unlock = open ? Shown(kBadgeUnlock) : nullptr;
+  const engine::Component* offer = open ? Shown(kBadgeOffer) : nullptr;
+  const engine::Toggle* cell = open ? BadgeOnSale() : nullptr;
+  // Each time the panel shows something else the step starts over, so the next control is
+  // tapped as soon as it stands still.
+  const std::string view = !open               ? "closed"
+                           : unlock != nullptr ? "unlock"
+                           : offer != nullptr  ? "offer"
+                           : cell != nullptr   ? cell->gameObject().name()
+                                               : "page";
+  if (view != badgesView_) {
+    badgesView_ = view;
+    Enter(Step::Badges);
+  }
+  if (!open) {
+    if (badgesDone_) {
+      Enter(Step::Shelf);
+    } else {
+      TapWhenSteady(kBadgesButton);
+    }
+    return;
+  }
+  if (badgesDone_) {
+    TapWhenSteady(kBadgesClose);
+    return;
+  }
+  if (buying_) {
+    // The badge is the player's once its price has flown to its cell and the button gone.
+    buying_ = unlock != nullptr;
+    return;
+  }
+  if (unlock != nullptr) {
+    if (TapWhenSteady(unlock)) {
+      Bought(Purchase::Item::Badge, true);
+      buying_ = true;
+    }
+  } else if (offer != nullptr) {
+    Bought(Purchase::Item::Badge, false);
+    badgesDone_ = true;
+  } else if (cell != nullptr) {
+    const engine::Transform* label = cell->transform().Find(kPriceLabel);
+    price_ = Digits(label->gameObject().GetComponent<engine::Text>()->text);
+    TapWhenSteady(cell);
+  } else if (!shopTab_) {
+    // No price shows on this page: the shop tab holds them.
+    shopTab_ = TapWhenSteady(kShopTab);
+  } else {
+    badgesDone_ = true;  // every badge of the shop is owned
+  }
 }
 
 void Autoplay::Lathe() {
@@ -351,7 +552,7 @@ void Autoplay::Finish() {
   // result is taken as the plan says: the repair offer, Retry, or Finish.
   if (Control("Play") != nullptr) {
     ++rounds_;
-    broke_ = repaired_ = retried_ = false;
+    broke_ = repaired_ = retried_ = badgesDone_ = colourDone_ = false;
     adsAtOffer_ = -1;
     Enter(Step::Shelf);
     return;
@@ -412,13 +613,7 @@ int Autoplay::Balance() {
   if (shown == nullptr || !shown->gameObject().activeInHierarchy()) {
     return -1;
   }
-  int balance = -1;
-  for (const char c : shown->text) {
-    if (c >= '0' && c <= '9') {
-      balance = (balance < 0 ? 0 : balance * 10) + (c - '0');
-    }
-  }
-  return balance;
+  return Digits(shown->text);
 }
 
 int Autoplay::answered(std::string_view control) const {
@@ -437,6 +632,53 @@ const engine::Component* Autoplay::Control(std::string_view name) const {
     }
   }
   return nullptr;
+}
+
+const engine::Component* Autoplay::Shown(std::string_view name) {
+  for (const engine::Selectable* control : engine::FindObjectsOfType<engine::Selectable>()) {
+    if (control->gameObject().name() == name) {
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Autoplay::PriceTag> Autoplay::PriceTags() {
+  std::vector<PriceTag> tags;
+  const glm::vec2 screen = Picture();
+  for (const engine::WorldText* label : engine::FindObjectsOfType<engine::WorldText>()) {
+    const int price = Digits(label->text);
+    const auto at = OnScreen(label->transform().position());
+    if (label->gameObject().name().starts_with(kPriceLabel) && price >= 0 && at && at->x >= 0.0f &&
+        at->y >= 0.0f && at->x <= screen.x && at->y <= screen.y) {
+      tags.push_back({label, *at, price});
+    }
+  }
+  return tags;
+}
+
+const engine::Toggle* Autoplay::BadgeOnSale() {
+  const engine::Toggle* first = nullptr;
+  float left = 0.0f;
+  for (const engine::Toggle* cell : engine::FindObjectsOfType<engine::Toggle>()) {
+    const engine::Transform* label = cell->transform().Find(kPriceLabel);
+    const engine::Text* text =
+        label != nullptr ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    if (text == nullptr || !label->gameObject().activeInHierarchy() || Digits(text->text) < 0) {
+      continue;
+    }
+    const engine::UiFrame frame = engine::RectTransform::FrameOf(cell->transform());
+    const float x = (frame.toCanvas * glm::vec4(frame.rect.center(), 0.0f, 1.0f)).x;
+    if (first == nullptr || x < left) {
+      first = cell;
+      left = x;
+    }
+  }
+  return first;
+}
+
+void Autoplay::Bought(Purchase::Item item, bool bought) {
+  purchases_.push_back({.item = item, .price = price_, .balance = Balance(), .bought = bought});
 }
 
 bool Autoplay::TapWhenSteady(std::string_view name) {
@@ -490,6 +732,16 @@ void Autoplay::Release() {
   }
   pressed_ = false;
   out_->push_back(InputEvent::Pointer(InputEvent::Type::TouchUp, 0, finger_));
+}
+
+glm::vec2 Autoplay::Picture() {
+  const engine::Camera* camera = engine::Camera::main();
+  return camera != nullptr ? camera->pixelSize() : Touches();
+}
+
+glm::vec2 Autoplay::Touches() {
+  return {static_cast<float>(engine::Input::screenWidth()),
+          static_cast<float>(engine::Input::screenHeight())};
 }
 
 std::optional<glm::vec2> Autoplay::OnScreen(glm::vec3 world) {

@@ -16,13 +16,16 @@
 class Cutter;
 namespace engine {
 class Component;
-}
+class Toggle;
+class WorldText;
+}  // namespace engine
 
 // A scripted player. Each frame it looks at what a player sees — where the controls and the
 // objects are drawn, whether a control can be pressed, the highlighted band still to carve, the
 // texts — and answers with touches and keys only; it never calls into the game. It plays rounds
-// on the shelf's chosen pencil: Play, keeps the colour, carves every phase onto its mark, and
-// takes what the finish offers, until `rounds` rounds are done.
+// on the shelf's chosen pencil: Play, keeps the colour (or turns the ring to one on sale and buys
+// it), carves every phase onto its mark, and takes what the finish offers, until `rounds` rounds
+// are done. On the shelf it may spend its money on badges first.
 //
 //   Autoplay player({.rounds = 3});
 //   Input::SetSource(&player);
@@ -34,6 +37,12 @@ class Autoplay final : public engine::InputSource {
     bool breaks = false;  // push the first cutter up through the pencil
     bool repair = false;  // at the result, take the repair offer (a rewarded video) first
     bool retry = false;   // at the result, carve the same pencil again (once)
+    // On the shelf, before Play: open the badges, and on the shop tab buy one badge after the
+    // other, cheapest first, until one costs more than the balance.
+    bool buyBadges = false;
+    // On the carousel: turn the ring to the cheapest colour whose price shows and buy it, or
+    // leave it when the money offer shows in place of the buy button.
+    bool buyColour = false;
   };
 
   struct Options {
@@ -43,10 +52,22 @@ class Autoplay final : public engine::InputSource {
     // What the player does with a mystery box the shelf offers: open it (through its video) or
     // leave it for later.
     bool openBoxes = false;
+    // Every round, on the carousel: buy the cheapest colour in view that the balance covers.
+    bool buyColours = false;
     // Game seconds a step may take before the player gives up as stuck.
     double patience = 60.0;
     // The rounds in order, from the first.
     std::vector<Round> plan = {};
+  };
+
+  // Something the player set out to buy, and how it went.
+  struct Purchase {
+    enum class Item : std::uint8_t { Colour, Badge };
+    Item item = Item::Colour;
+    int price = 0;    // as its label reads
+    int balance = 0;  // as the screen showed it when the player went for it
+    // False when the money offer stood in place of the buy button: the player was short of it.
+    bool bought = false;
   };
 
   explicit Autoplay(Options options);
@@ -66,6 +87,9 @@ class Autoplay final : public engine::InputSource {
   // Ads seen through to their close, and of them the interstitials.
   int ads() const noexcept { return ads_; }
   int interstitials() const noexcept { return interstitials_; }
+  // Every purchase the player went for, in order. One that is bought is listed as the buy
+  // button is tapped, before the game has taken the money.
+  const std::vector<Purchase>& purchases() const noexcept { return purchases_; }
   // The balance as the screen shows it (its digits); -1 while none shows.
   static int Balance();
   // True once a step has waited longer than the patience allows; doing() names it.
@@ -76,6 +100,8 @@ class Autoplay final : public engine::InputSource {
   enum class Step : std::uint8_t {
     Shelf,    // waiting for the shelf to settle, then Play
     Colours,  // waiting for the carousel, then Choose
+    Ring,     // turning the ring to a colour on sale and buying it
+    Badges,   // in the badges panel, buying on the shop tab
     Lathe,    // waiting for a cutter to come to rest under the pencil
     Carve,    // dragging the cutter onto the band's edge and holding it there
     Finish,   // the round's result, then back to the shelf
@@ -88,6 +114,8 @@ class Autoplay final : public engine::InputSource {
   bool Answer();
   void Shelf();
   void Colours();
+  void Ring();
+  void Badges();
   void Lathe();
   void Carve();
   void Finish();
@@ -95,6 +123,19 @@ class Autoplay final : public engine::InputSource {
 
   // A control that can be pressed now, found by its name on the screen.
   const engine::Component* Control(std::string_view name) const;
+  // A control on the screen by its name, pressable or not (an offer waiting for its video).
+  static const engine::Component* Shown(std::string_view name);
+  // The colours' price labels in view, where they are drawn and the price they read.
+  struct PriceTag {
+    const engine::WorldText* label = nullptr;
+    glm::vec2 at{0.0f};
+    int price = 0;
+  };
+  static std::vector<PriceTag> PriceTags();
+  // The leftmost cell of the badges on show whose price shows.
+  static const engine::Toggle* BadgeOnSale();
+  // Notes the purchase of what `price_` was read from, with the balance shown now.
+  void Bought(Purchase::Item item, bool bought);
   // Taps the middle of the control after it has stood still for a moment; true once tapped.
   bool TapWhenSteady(std::string_view name);
   bool TapWhenSteady(const engine::Component* control);
@@ -102,8 +143,12 @@ class Autoplay final : public engine::InputSource {
   void Press(glm::vec2 at);
   void MoveTo(glm::vec2 at);
   void Release();
-  // Where a point of the world is drawn, in pixels.
+  // Where a point of the world is drawn, in pixels of the picture.
   static std::optional<glm::vec2> OnScreen(glm::vec3 world);
+  // The size of the picture and of the touch screen, in pixels; the same in a window, while
+  // headless the picture keeps the camera's own size.
+  static glm::vec2 Picture();
+  static glm::vec2 Touches();
   // The plan of the round under way.
   Round Planned() const;
   // Counts frames a value has stayed the same; true once it has for `frames` frames.
@@ -147,4 +192,16 @@ class Autoplay final : public engine::InputSource {
   int stillFrames_ = 0;
   bool sideways_ = true;
   int phases_ = 0;
+  // Shopping: what was bought or found too dear, and the errands of this round done.
+  std::vector<Purchase> purchases_;
+  bool badgesDone_ = false;
+  bool colourDone_ = false;
+  bool shopTab_ = false;    // the shop tab was tapped
+  std::string badgesView_;  // what the badges panel showed at the last look
+  bool settled_ = false;    // the ring stands still, so the colour in front can be judged
+  bool turning_ = false;    // the finger is on the ring, taking `label_` to the front
+  int turns_ = 0;
+  bool buying_ = false;
+  engine::Ref<const engine::WorldText> label_;
+  int price_ = 0;
 };

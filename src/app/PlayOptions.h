@@ -48,8 +48,8 @@ struct PlayOptions {
       "  --record FILE      keep this session (input, frame times, seed) as a replay in FILE\n"
       "  --replay FILE      play the replay in FILE again, on a data folder in the state the\n"
       "                     recording began from (with --headless, no --frames needed)\n"
-      "  --autoplay         a scripted player plays --rounds N rounds (default 1), then the\n"
-      "                     program ends\n"
+      "  --autoplay         a scripted player plays --rounds N rounds (default 1), buying\n"
+      "                     colours as its money allows, then the program ends\n"
       "  --help             show this text\n";
 
   // Nothing when the line has an unknown option, a missing or bad value, --headless without

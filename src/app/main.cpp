@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
     pump.emplace(window, *played, false);
     source = &*pump;
   } else if (options.autoplay) {
-    player.emplace(Autoplay::Options{.rounds = options.rounds});
+    // Over many rounds the player also buys colours as its money allows, so the rounds vary.
+    player.emplace(Autoplay::Options{.rounds = options.rounds, .buyColours = true});
     pump.emplace(window, *player, true);
     source = &*pump;
   }
@@ -247,14 +248,24 @@ int main(int argc, char** argv) {
     StepWhile(
         runtime, [&] { return !played->finished(); }, [&] { return played->nextFrameSeconds(); });
   } else if (player) {
-    // A line as each round begins and ends, for whoever watches the run (or kills it).
+    // A line as each round begins and ends, and as the player taps a buy button (before the
+    // game takes the money), for whoever watches the run (or kills it).
     int begun = 0;
     int done = 0;
+    std::size_t tried = 0;
     StepWhile(
         runtime,
         [&] {
           for (; begun < player->begun(); ++begun) {
             std::printf("autoplay: round %d begins\n", begun + 1);
+          }
+          for (; tried < player->purchases().size(); ++tried) {
+            const Autoplay::Purchase& purchase = player->purchases()[tried];
+            if (purchase.bought) {
+              std::printf("autoplay: buys a %s for %d\n",
+                          purchase.item == Autoplay::Purchase::Item::Colour ? "colour" : "badge",
+                          purchase.price);
+            }
           }
           for (; done < player->rounds(); ++done) {
             std::printf("autoplay: round %d done, balance %d\n", done + 1, Autoplay::Balance());

@@ -503,8 +503,10 @@ engine::Sequence FinishStage::Earning() {
   const int score = Score();
   const int n = CutterCount();
   if (current != nullptr) {
-    current->SetUnlocked(true);
+    // The file first: a game killed in between then finds a carving it does not count yet,
+    // never a finished pencil with nothing to show.
     current->Write();
+    current->SetUnlocked(true);
     engine::Transform& held = current->transform();
     engine::Tweens::Kill(held);
     engine::Tweens::Rotate(held, kUpright, kPencilTime);

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "E2eFixture.h"
 #include "crafting/Craftable.h"
@@ -70,7 +72,31 @@ class Program {
         return;
       }
       output_.append(buffer, static_cast<std::size_t>(got));
+      const auto now = std::chrono::steady_clock::now();
+      if (!begun_ && output_.find("begins") != std::string::npos) {
+        begun_ = now;
+      }
+      if (!done_ && output_.find("done") != std::string::npos) {
+        done_ = now;
+      }
     }
+  }
+  // Reads until the program has reached the shelf (its first round begins), it has ended or
+  // `limit` has passed; true when it reached the shelf.
+  bool ReadToTheShelf(Seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!begun_ && !ended_ && std::chrono::steady_clock::now() < end) {
+      ReadFor(Seconds(0.005));
+    }
+    return begun_.has_value();
+  }
+  // How long the program took to reach the shelf, and its first round from there to the shelf
+  // again, when it got that far.
+  std::optional<Seconds> toShelf() const {
+    return begun_ ? std::optional<Seconds>(*begun_ - started_) : std::nullopt;
+  }
+  std::optional<Seconds> firstRound() const {
+    return begun_ && done_ ? std::optional<Seconds>(*done_ - *begun_) : std::nullopt;
   }
   // SIGKILL, as the system ends an app; then the status is collected.
   void Kill() {
@@ -94,6 +120,18 @@ class Program {
     const std::size_t at = output_.rfind("balance ");
     return at == std::string::npos ? otherwise : std::atoi(output_.c_str() + at + 8);
   }
+  // What the player set out to pay for colours after the last completed round (all of it when
+  // `sinceLastRound` is false): each purchase is written before the game takes the money.
+  int Spent(bool sinceLastRound) const {
+    static constexpr std::string_view kBuys = "buys a colour for ";
+    const std::size_t last = output_.rfind("balance ");
+    std::size_t at = sinceLastRound && last != std::string::npos ? last : 0;
+    int spent = 0;
+    for (at = output_.find(kBuys, at); at != std::string::npos; at = output_.find(kBuys, at + 1)) {
+      spent += std::atoi(output_.c_str() + at + kBuys.size());
+    }
+    return spent;
+  }
   int Count(const char* word) const {
     int count = 0;
     for (std::size_t at = output_.find(word); at != std::string::npos;
@@ -104,6 +142,9 @@ class Program {
   }
 
  private:
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> begun_;
+  std::optional<std::chrono::steady_clock::time_point> done_;
   pid_t pid_ = -1;
   int out_ = -1;
   bool ended_ = false;
@@ -172,54 +213,55 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
   const std::filesystem::path folder = Folder("player");
   const std::map<std::string, std::size_t> whole = WholeSizes();
 
-  // How long a clean start takes to reach the shelf and a round to finish, on this machine.
+  // How long a start takes to reach the shelf and a round to finish, as this machine goes now;
+  // each life that gets so far measures them again, so the lives follow the machine's load.
   Seconds toShelf{0.0};
   Seconds round{0.0};
+  int spent = 0;
   {
-    const auto began = std::chrono::steady_clock::now();
     Program first(folder, 1);
-    while (first.Count("begins") == 0 && !first.ended()) {
-      first.ReadFor(Seconds(0.01));
-      if (std::chrono::steady_clock::now() - began > Seconds(120)) {
-        break;
-      }
-    }
-    toShelf = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(first.ReadToTheShelf(Seconds(120))) << "a clean run reaches the shelf";
     first.ReadFor(Seconds(120));
-    round = std::chrono::steady_clock::now() - began - toShelf;
     ASSERT_EQ(first.Wait(), 0) << "a clean run plays its round and ends";
     ASSERT_EQ(first.Count("done"), 1);
+    toShelf = *first.toShelf();
+    round = *first.firstRound();
+    spent = first.Spent(false);
   }
   int completed = 1;
   int unlocked = 0;
   ASSERT_NO_FATAL_FAILURE(ExpectSound(folder, whole, unlocked));
   int balance = 0;
   ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, balance));
-  ASSERT_GT(balance, 1000) << "a round pays";
+  ASSERT_GT(balance, 1000 - spent) << "a round pays";
 
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> moment(0.0, 1.0);
   int exact = 0;
   for (int run = 0; run < 50; ++run) {
-    // One kill in five during the start-up, the others anywhere in the next three rounds.
+    // One kill in five during the start-up, the others anywhere in the three rounds that follow
+    // the shelf, which every restart must reach.
     const double at = moment(random);
-    const Seconds killAt =
-        at < 0.2 ? toShelf * (at / 0.2) : toShelf + 3.0 * round * ((at - 0.2) / 0.8);
     Program program(folder, 1000);
-    program.ReadFor(killAt);
-    program.Kill();
-    // Well past the time a start took, whatever else the machine is doing meanwhile.
-    if (killAt > 3.0 * toShelf + Seconds(1.0)) {
-      EXPECT_GE(program.Count("begins"), 1) << "run " << run << " never reached the shelf";
+    if (at < 0.2) {
+      program.ReadFor(toShelf * (at / 0.2));
+    } else {
+      EXPECT_TRUE(program.ReadToTheShelf(Seconds(120)))
+          << "run " << run << " never reached the shelf";
+      program.ReadFor(3.0 * round * ((at - 0.2) / 0.8));
     }
+    program.Kill();
+    toShelf = program.toShelf().value_or(toShelf);
+    round = program.firstRound().value_or(round);
     completed += program.Count("done");
     const int shown = program.LastBalance(balance);
     ASSERT_NO_FATAL_FAILURE(ExpectSound(folder, whole, unlocked)) << "run " << run;
     int stored = 0;
     ASSERT_NO_FATAL_FAILURE(StoredBalance(folder, stored));
     // The balance of the last round completed, or more by the part of a payout that had landed
-    // when the kill came (a payout lands in steps: the score, the bonus).
-    EXPECT_GE(stored, shown) << "run " << run;
+    // when the kill came (a payout lands in steps: the score, the bonus), less what a colour
+    // bought since took at once.
+    EXPECT_GE(stored, shown - program.Spent(true)) << "run " << run;
     EXPECT_LE(stored, shown + kMostARoundPays) << "run " << run;
     exact += stored == shown ? 1 : 0;
     balance = stored;
@@ -229,7 +271,7 @@ TEST_F(KillRestartTest, KilledAtRandomFramesTheGameRestartsOnWhatItLastCompleted
   EXPECT_EQ(last.Wait(), 0);
   EXPECT_EQ(last.Count("begins"), 1) << "the last restart reaches the shelf";
   std::printf(
-      "50 kills: start to shelf %.2f s, a round %.2f s, %d rounds completed, %d pencils "
-      "unlocked, %d kills left exactly the last round's balance\n",
+      "50 kills: start to shelf %.2f s, a round %.2f s (the last measured), %d rounds "
+      "completed, %d pencils unlocked, %d kills left exactly the last round's balance\n",
       toShelf.count(), round.count(), completed, unlocked, exact);
 }
