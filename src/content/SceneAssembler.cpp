@@ -932,6 +932,8 @@ class ScreenBuilder {
     colours.unlockButton = component.template operator()<engine::Button>("unlockButton");
     colours.moneyButton = component.template operator()<AdButton>("moneyButton");
     colours.moneyText = component.template operator()<engine::Text>("offerText");
+    // Like the badges panel's offer, the label keeps its amount and takes the currency's sign.
+    roles_.at("offerText")->SetTag("Money");
     CutStage& lathe = *game_.cutStage.Get();
     lathe.phases = phases_;
     lathe.wave = component.template operator()<engine::Image>("wave");
