@@ -626,15 +626,11 @@ int Autoplay::answered(std::string_view control) const {
 }
 
 const engine::Component* Autoplay::Control(std::string_view name) const {
-  for (const engine::Selectable* control : engine::FindObjectsOfType<engine::Selectable>()) {
-    if (control->gameObject().name() == name && control->IsInteractable()) {
-      return control;
-    }
-  }
-  return nullptr;
+  const engine::Selectable* control = Shown(name);
+  return control != nullptr && control->IsInteractable() ? control : nullptr;
 }
 
-const engine::Component* Autoplay::Shown(std::string_view name) {
+const engine::Selectable* Autoplay::Shown(std::string_view name) {
   for (const engine::Selectable* control : engine::FindObjectsOfType<engine::Selectable>()) {
     if (control->gameObject().name() == name) {
       return control;

@@ -16,6 +16,7 @@
 class Cutter;
 namespace engine {
 class Component;
+class Selectable;
 class Toggle;
 class WorldText;
 }  // namespace engine
@@ -124,7 +125,7 @@ class Autoplay final : public engine::InputSource {
   // A control that can be pressed now, found by its name on the screen.
   const engine::Component* Control(std::string_view name) const;
   // A control on the screen by its name, pressable or not (an offer waiting for its video).
-  static const engine::Component* Shown(std::string_view name);
+  static const engine::Selectable* Shown(std::string_view name);
   // The colours' price labels in view, where they are drawn and the price they read.
   struct PriceTag {
     const engine::WorldText* label = nullptr;
